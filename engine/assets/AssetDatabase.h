@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/DataAsset.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+class Runtime;
+
+// Authored content under one folder (assets/), as JSON files:
+//   data assets  <path>.json  {"type": "HeroData", "Uid": "ranger", ...}
+//   templates    <path>.json  {"name", "active", "layer", "position", "rotation", "scale",
+//                              "components": [{"type": "...", fields...}], "children": [...]}
+//   scenes       scenes/<Name>.json  {"objects": [object or {"template": "@path", overrides}]}
+//   resource templates by name: resources/<Name>.json
+// References: "@path" (another asset, without ".json"), "#a/b" (an object of the same template,
+// from its root; "#" is the root itself). Everything loaded is cached and owned here.
+class AssetDatabase {
+public:
+    explicit AssetDatabase(std::filesystem::path root);
+    ~AssetDatabase();
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
+
+    const std::filesystem::path& Root() const { return _root; }
+
+    // Registers itself as the runtime's scene loader and as its AssetDatabase service.
+    static AssetDatabase& Install(Runtime& runtime, std::filesystem::path root);
+    // The database installed in the running engine (throws when there is none).
+    static AssetDatabase& Current();
+
+    // Throws AssetError naming the file and field path when the content is broken.
+    DataAsset& LoadAsset(std::string_view path, TypeKey expected);
+    template <typename T>
+    T& Load(std::string_view path) {
+        return static_cast<T&>(LoadAsset(path, TypeKey::Of<T>()));
+    }
+    SceneObject& LoadTemplate(std::string_view path);
+    // A resource template by name, or null when there is no such file.
+    SceneObject* FindResource(std::string_view name);
+    bool HasScene(std::string_view name) const;
+    // Builds scenes/<name>.json into the runtime's active scene.
+    void BuildScene(const std::string& name, Runtime& runtime);
+
+    // Registers a data asset made in code under a path (tests).
+    void AddAsset(std::string path, std::unique_ptr<DataAsset> asset);
+
+private:
+    class Reader;
+    std::filesystem::path FileOf(std::string_view path) const;
+
+    std::filesystem::path _root;
+    std::unordered_map<std::string, std::unique_ptr<DataAsset>> _assets;
+    std::unordered_map<std::string, std::unique_ptr<SceneObject>> _templates;
+    std::vector<std::string> _loading;  // paths being read, to report reference cycles
+};
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+// Authored, read-only data shared by everything that refers to it. Loaded from a JSON file under
+// assets/ by the asset database, which owns it.
+class DataAsset : public Object {
+public:
+    // The asset's path under assets/ without extension ("heroes/ranger"); empty for assets made
+    // in code.
+    const std::string& AssetPath() const { return _assetPath; }
+    void SetAssetPath(std::string path) { _assetPath = std::move(path); }
+
+private:
+    std::string _assetPath;
+};
+
+}  // namespace Engine

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class RoutineScheduler;
+struct RoutineState;
+
+// A timed routine: a coroutine that runs on the main thread, owned by the component that started
+// it. Write one as a function returning Routine that uses co_await on the waits below.
+class Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle handle) : _handle(handle) {}
+    Routine(Routine&& other) noexcept : _handle(other._handle) { other._handle = nullptr; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // Hands the coroutine over (to the scheduler).
+    Handle Release() {
+        Handle h = _handle;
+        _handle = nullptr;
+        return h;
+    }
+    explicit operator bool() const { return static_cast<bool>(_handle); }
+
+    // `co_await Child()` runs the child routine (owned by the same component) to its end.
+    struct NestedAwaiter {
+        Handle child;
+        RoutineState* childState = nullptr;
+        bool await_ready() const noexcept { return !child; }
+        bool await_suspend(Handle parent);
+        void await_resume() const noexcept {}
+    };
+    NestedAwaiter operator co_await() && { return NestedAwaiter{Release()}; }
+
+private:
+    Handle _handle;
+};
+
+// Refers to a started routine; tells whether it still runs.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : _state(std::move(state)) {}
+    bool IsRunning() const;
+    std::weak_ptr<RoutineState> State() const { return _state; }
+
+    // `co_await handle` waits until that routine has ended.
+    struct Awaiter {
+        std::weak_ptr<RoutineState> target;
+        bool await_ready() const noexcept;
+        void await_suspend(Routine::Handle waiter);
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const { return Awaiter{_state}; }
+
+private:
+    std::weak_ptr<RoutineState> _state;
+};
+
+// Waits.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+// Seconds of game time: scaled by the time scale, frozen while it is 0.
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+// Seconds of real time, whatever the time scale.
+struct WaitForRealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+// Tested once per frame, from the frame after the wait began.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+enum class RoutineWait { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Until, Other };
+
+struct RoutineState {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    RoutineScheduler* scheduler = nullptr;
+    RoutineWait wait = RoutineWait::None;
+    double target = 0;  // time to resume for timed waits
+    int frame = 0;      // frame in which the wait began
+    std::function<bool()> predicate;
+    RoutineState* awaiting = nullptr;    // the routine this one waits for
+    bool awaitingNested = false;         // ... started by co_await, so it stops with this one
+    std::vector<RoutineState*> waiters;  // routines that wait for this one to end
+    bool running = false;
+    bool stopRequested = false;
+    bool done = false;
+};
+
+}  // namespace Engine

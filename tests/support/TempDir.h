@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+namespace Testing {
+
+// A fresh directory under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path operator/(const std::filesystem::path& p) const { return _path / p; }
+
+private:
+    std::filesystem::path _path;
+};
+
+}  // namespace Testing
