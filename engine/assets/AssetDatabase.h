@@ -40,7 +40,13 @@ public:
     DataAsset& LoadAsset(std::string_view path, TypeKey expected);
     template <typename T>
     T& Load(std::string_view path) {
-        return static_cast<T&>(LoadAsset(path, TypeKey::Of<T>()));
+        DataAsset& asset = LoadAsset(path, TypeKey::Of<T>());
+        T* typed = dynamic_cast<T*>(&asset);
+        if (!typed) {
+            throw AssetError(std::string(path) + ": is a " + TypeKey::OfObject(asset).Name() +
+                             ", not a " + TypeKey::Of<T>().Name());
+        }
+        return *typed;
     }
     SceneObject& LoadTemplate(std::string_view path);
     // A resource template by name, or null when there is no such file.

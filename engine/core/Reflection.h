@@ -89,6 +89,9 @@ public:
 
     std::string file;  // the asset file being read, for messages
 
+protected:
+    void SetPath(std::string path) { _path = std::move(path); }
+
 private:
     std::string _path;
 };

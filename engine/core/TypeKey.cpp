@@ -27,7 +27,13 @@ const std::string& TypeKey::Name() const {
     return it->second;
 }
 
-std::string ShortTypeName(std::string_view fullName) {
+std::string ShortTypeName(std::string_view full) {
+    std::string cleaned(full);
+    const std::string anonymous = "(anonymous namespace)::";
+    for (size_t at; (at = cleaned.find(anonymous)) != std::string::npos;) {
+        cleaned.erase(at, anonymous.size());
+    }
+    std::string_view fullName = cleaned;
     // Drop every "Namespace::" prefix, also inside template arguments.
     std::string result;
     size_t segmentStart = 0;
