@@ -1,0 +1,101 @@
+#include "src/app/Game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace Rollshot {
+namespace {
+
+constexpr const char* kFirstScene = "Bootstrap";
+
+int Fail(const std::string& line) {
+    std::fprintf(stderr, "rollshot: %s\n", line.c_str());
+    return 1;
+}
+
+std::filesystem::path FindAssets(const Options& options) {
+    if (options.assetsDir) {
+        return *options.assetsDir;
+    }
+    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
+        return env;
+    }
+    // Next to the binary once installed; in the source tree when run from build/<preset>/bin.
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (std::filesystem::path dir = exe.parent_path(); !ec && !dir.empty();
+         dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / "assets" / "scenes")) {
+            return dir / "assets";
+        }
+        if (dir == dir.root_path()) {
+            break;
+        }
+    }
+    return "assets";
+}
+
+std::filesystem::path FindDataDir(const Options& options) {
+    if (options.dataDir) {
+        return *options.dataDir;
+    }
+    if (const char* env = std::getenv("ROLLSHOT_DATA_DIR")) {
+        return env;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
+        return std::filesystem::path(xdg) / "Rollshot";
+    }
+    if (const char* home = std::getenv("HOME")) {
+        return std::filesystem::path(home) / ".local" / "share" / "Rollshot";
+    }
+    return "Rollshot-data";
+}
+
+}  // namespace
+
+void RegisterGameTypes() {}
+
+void InstallStartupHooks(Engine::Runtime&) {}
+
+int RunGame(const Options& options) {
+    if (!options.headless) {
+        return Fail("this build has no window yet; run with --headless");
+    }
+    Engine::Runtime runtime;
+    runtime.SetPersistentDataPath(FindDataDir(options));
+    if (options.seed) {
+        runtime.Rng().Seed(*options.seed);
+    }
+    RegisterGameTypes();
+    Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
+    InstallStartupHooks(runtime);
+
+    std::string scene = options.scene.value_or(kFirstScene);
+    if (!assets.HasScene(scene)) {
+        return Fail("no scene \"" + scene + "\" in " + (assets.Root() / "scenes").string());
+    }
+    try {
+        runtime.LoadSceneNow(scene);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    if (options.frames) {
+        runtime.RunFrames(*options.frames);
+    } else {
+        while (!runtime.QuitRequested()) {
+            runtime.Frame();
+        }
+    }
+    runtime.Quit();
+    if (int errors = Engine::Log::ExceptionCount(); errors > 0) {
+        return Fail(std::to_string(errors) + " exception(s) were logged during the run");
+    }
+    return 0;
+}
+
+}  // namespace Rollshot

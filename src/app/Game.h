@@ -1,0 +1,18 @@
+#pragma once
+
+#include "src/app/Options.h"
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Rollshot {
+
+// Makes every class of the game known to content (components, data assets).
+void RegisterGameTypes();
+// The work of the earliest start-up hook, before the first scene loads.
+void InstallStartupHooks(Engine::Runtime& runtime);
+// Runs the game as the command line asks; returns the process's exit code.
+int RunGame(const Options& options);
+
+}  // namespace Rollshot

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Rollshot {
+
+// The executable's command line.
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<int> frames;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> assetsDir;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // one line; empty when the command line is good
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace Rollshot

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "src/app/Options.h"
+
+using Rollshot::ParseOptions;
+
+TEST(OptionsTest, ReadsEveryOption) {
+    auto r = ParseOptions({"--headless", "--scene", "Sandbox", "--frames", "120", "--seed", "7",
+                           "--data-dir", "/tmp/x", "--assets", "a"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.scene, "Sandbox");
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.assetsDir, "a");
+}
+
+TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"--frames"}, "--frames needs a number of frames"},
+        {{"--frames", "ten"}, "--frames needs a positive whole number, not 'ten'"},
+        {{"--frames", "0"}, "--frames needs a positive whole number, not '0'"},
+        {{"--scene", "--headless"}, "--scene needs a scene name"},
+        {{"--seed", "-3"}, "--seed needs a whole number, not '-3'"},
+        {{"--headless", "--screenshot", "a.png"},
+         "--screenshot needs a window; leave out --headless"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseOptions(c.args).error, c.error);
+    }
+}

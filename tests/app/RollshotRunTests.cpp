@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;  // stderr and stdout together
+};
+
+RunResult RunRollshot(const std::string& args) {
+    std::string command = std::string(ROLLSHOT_EXE) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
+        output.append(buffer.data(), n);
+    }
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class RollshotRunTest : public ::testing::Test {
+protected:
+    void Write(const std::string& path, const std::string& text) {
+        auto file = assets.Path() / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::string Common() {
+        return "--headless --assets " + assets.Path().string() + " --data-dir " +
+               data.Path().string();
+    }
+    Testing::TempDir assets;
+    Testing::TempDir data;
+};
+
+TEST_F(RollshotRunTest, RunsASceneForTheAskedFramesAndExitsZero) {
+    Write("scenes/Empty.json", R"({"objects": [{"name": "Nothing"}]})");
+    RunResult r = RunRollshot(Common() + " --scene Empty --frames 30 --seed 3");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
+    Write("scenes/Broken.json",
+          R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    struct Case {
+        std::string args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"--headless --bogus", "rollshot: unknown option '--bogus'\n"},
+        {Common() + " --scene Missing --frames 1",
+         "rollshot: no scene \"Missing\" in " + (assets.Path() / "scenes").string() + "\n"},
+        {Common() + " --scene Broken --frames 1",
+         "rollshot: " + assets.Path().filename().string() +
+             "/scenes/Broken.json: objects[0].components[0].type: unknown component type "
+             "\"Nope\"\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunRollshot(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_EQ(r.output, c.line) << c.args;
+    }
+}
+
+}  // namespace
