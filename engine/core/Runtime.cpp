@@ -562,6 +562,7 @@ void Runtime::MoveObject(SceneObject& object, SceneObject* newParent) {
     } else {
         scene->_roots.push_back(std::move(owned));
     }
+    Transform::Changed();
     OnActiveChanged(object);
 }
 

@@ -39,6 +39,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         Runtime::Current().MoveObject(_owner, newParent);
     }
+    Changed();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
@@ -66,11 +67,13 @@ Vec3 Transform::LossyScale() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 void Transform::SetRotation(Quat world) {
     const Transform* parent = Parent();
     _localRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world;
+    Changed();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

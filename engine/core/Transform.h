@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -25,11 +26,20 @@ public:
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalPosition(Vec3 p) { _localPosition = p; }
-    void SetLocalRotation(Quat q) { _localRotation = q; }
-    void SetLocalScale(Vec3 s) { _localScale = s; }
+    void SetLocalPosition(Vec3 p) {
+        _localPosition = p;
+        Changed();
+    }
+    void SetLocalRotation(Quat q) {
+        _localRotation = q;
+        Changed();
+    }
+    void SetLocalScale(Vec3 s) {
+        _localScale = s;
+        Changed();
+    }
     Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { _localRotation = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -49,7 +59,7 @@ public:
     void SetForward(Vec3 forward) { SetRotation(Quat::LookRotation(forward)); }
     void LookAt(Vec3 worldPoint) { SetForward(worldPoint - Position()); }
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
-    void Rotate(Vec3 eulerDegrees) { _localRotation = _localRotation * Quat::Euler(eulerDegrees); }
+    void Rotate(Vec3 eulerDegrees) { SetLocalRotation(_localRotation * Quat::Euler(eulerDegrees)); }
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -61,7 +71,13 @@ public:
     // A descendant by a path of names separated by '/', or null.
     Transform* Find(std::string_view path) const;
 
+    // Counts every pose change of any transform (and every reparenting), so that systems that
+    // mirror poses (physics) can skip their sync when nothing moved.
+    static uint64_t ChangeCount() { return s_changes; }
+    static void Changed() { ++s_changes; }
+
 private:
+    static inline uint64_t s_changes = 0;
     SceneObject& _owner;
     Vec3 _localPosition;
     Quat _localRotation;

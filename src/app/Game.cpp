@@ -7,6 +7,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/physics/Physics.h"
 
 namespace Rollshot {
 namespace {
@@ -58,7 +60,10 @@ std::filesystem::path FindDataDir(const Options& options) {
 
 }  // namespace
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+    Engine::RegisterPhysicsComponents();
+    Engine::RegisterNavigationComponents();
+}
 
 void InstallStartupHooks(Engine::Runtime&) {}
 

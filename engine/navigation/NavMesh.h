@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshPath.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+// A navigation mesh over Recast/Detour: built from triangles, queried for nearest points and
+// paths. One thread; agents share its query object.
+class NavMesh {
+public:
+    NavMesh();
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Replaces the mesh with one built from `geometry`. False, with the reason in `error`, when
+    // nothing walkable came out; the mesh is then empty.
+    bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+               std::string* error = nullptr);
+    void Clear();
+
+    bool IsBuilt() const;
+    // Changes with every build and clear, so that agents know their polygons are gone.
+    std::uint32_t Version() const { return _version; }
+    int PolygonCount() const;
+    Bounds GetBounds() const { return _bounds; }
+    const NavMeshBuildSettings& Settings() const { return _settings; }
+
+    // The point of the mesh nearest to `point`, however far; none only when the mesh is empty.
+    std::optional<Vec3> FindNearestPoint(Vec3 point) const;
+    // The nearest point when it lies within `maxDistance`.
+    std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance) const;
+    // Whether `point` lies on the mesh (within `tolerance` of it).
+    bool IsOnMesh(Vec3 point, float tolerance = 0.05f) const;
+
+    // The path from the mesh point nearest `from` to the one nearest `to`. False when there is
+    // none (the path's status says Invalid).
+    bool CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) const;
+
+    struct Impl;
+    Impl& Internals() const { return *_impl; }
+
+private:
+    std::unique_ptr<Impl> _impl;
+    NavMeshBuildSettings _settings;
+    Bounds _bounds;
+    std::uint32_t _version = 0;
+};
+
+}  // namespace Engine

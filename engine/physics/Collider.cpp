@@ -1,0 +1,52 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace Engine {
+
+Collider::~Collider() {
+    if (_physics) {
+        _physics->Remove(*this);
+    }
+}
+
+void Collider::OnEnable() {
+    Physics::Get().Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (_physics) {
+        _physics->Remove(*this);
+    }
+}
+
+void Collider::SetTrigger(bool trigger) {
+    isTrigger = trigger;
+    if (_body) {
+        _body->SetTrigger(trigger);
+    }
+}
+
+void Collider::SetCenter(Vec3 value) {
+    center = value;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (_physics) {
+        _physics->ShapeChanged(*this);
+    }
+}
+
+CollisionShape Collider::WorldShape() const {
+    return LocalShape().Scaled(GetTransform().LossyScale());
+}
+
+Engine::Bounds Collider::Bounds() const {
+    const Transform& t = GetTransform();
+    return WorldShape().WorldBounds(t.Position(), t.Rotation());
+}
+
+}  // namespace Engine
