@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -58,6 +61,23 @@ std::filesystem::path FindDataDir(const Options& options) {
     return "Rollshot-data";
 }
 
+// Which layers collide comes from content, when the content says.
+void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
+    std::filesystem::path file = assets.Root() / "physics.json";
+    Engine::CollisionMatrix::RegisterBuiltInLayers();
+    if (!std::filesystem::exists(file)) {
+        return;
+    }
+    std::string display = (assets.Root().filename() / "physics.json").string();
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(std::ifstream(file));
+    } catch (const nlohmann::json::parse_error& e) {
+        throw Engine::AssetError(display + ": not valid JSON: " + e.what());
+    }
+    Engine::Physics::Get().SetCollisionMatrix(Engine::CollisionMatrix::FromJson(json, display));
+}
+
 }  // namespace
 
 void RegisterGameTypes() {
@@ -85,6 +105,7 @@ int RunGame(const Options& options) {
         return Fail("no scene \"" + scene + "\" in " + (assets.Root() / "scenes").string());
     }
     try {
+        LoadCollisionMatrix(assets);
         runtime.LoadSceneNow(scene);
     } catch (const std::exception& e) {
         return Fail(e.what());
