@@ -260,13 +260,25 @@ SceneObject* ResolveObjectField(const Json& v, ReadContext& ctx) {
     return object;
 }
 
-Component* FindComponentOfType(SceneObject& object, TypeKey, bool (*matches)(Component*)) {
-    for (const auto& c : object.Components()) {
-        if (matches(c.get())) {
+Component* ResolveComponentField(const Json& v, ReadContext& ctx, TypeKey type,
+                                 bool (*matches)(Component*)) {
+    std::string ref = ctx.ReadReference(v);
+    std::string className;
+    if (size_t colon = ref.find(':'); colon != std::string::npos) {
+        className = ref.substr(colon + 1);
+        ref.resize(colon);
+    }
+    SceneObject* object = ctx.ResolveObject(ref);
+    if (!object) {
+        ctx.Fail("no object \"" + ref + "\"");
+    }
+    for (const auto& c : object->Components()) {
+        if (matches(c.get()) && (className.empty() || TypeKey::OfObject(*c).Name() == className)) {
             return c.get();
         }
     }
-    return nullptr;
+    ctx.Fail("\"" + ref + "\" has no " + (className.empty() ? type.Name() : className) +
+             (className.empty() || className == type.Name() ? "" : " that is a " + type.Name()));
 }
 
 Transform* TransformOf(SceneObject* object) {

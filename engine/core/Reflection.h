@@ -365,7 +365,10 @@ requires(HasFieldTable<T> && !std::is_base_of_v<Object, T>) struct FieldCodec<T>
 
 // References: data assets ("@path"), objects and components ("@template" or "#path/in/template").
 SceneObject* ResolveObjectField(const Json& v, ReadContext& ctx);
-Component* FindComponentOfType(SceneObject& object, TypeKey type, bool (*matches)(Component*));
+// "#a/b" picks the first component of the object that is a `type`; "#a/b:Name" the first whose
+// class is named Name, when an object carries several that fit.
+Component* ResolveComponentField(const Json& v, ReadContext& ctx, TypeKey type,
+                                 bool (*matches)(Component*));
 Transform* TransformOf(SceneObject* object);
 
 template <typename T>
@@ -392,15 +395,9 @@ struct FieldCodec<T*> {
             out = TransformOf(ResolveObjectField(v, ctx));
         } else {
             static_assert(std::is_base_of_v<Component, U>, "unsupported pointer field");
-            SceneObject* object = ResolveObjectField(v, ctx);
-            Component* found =
-                object ? FindComponentOfType(
-                             *object, TypeKey::Of<U>(),
-                             [](Component* c) { return dynamic_cast<U*>(c) != nullptr; })
-                       : nullptr;
-            if (object && !found) {
-                ctx.Fail("the referenced object has no " + TypeKey::Of<U>().Name());
-            }
+            Component* found = ResolveComponentField(v, ctx, TypeKey::Of<U>(), [](Component* c) {
+                return dynamic_cast<U*>(c) != nullptr;
+            });
             out = dynamic_cast<U*>(found);
         }
     }

@@ -40,6 +40,40 @@ public:
     }
 };
 
+// Reusable lists for the activation paths, one set per nesting level: the callbacks they run may
+// activate other objects. Keeps SetActive and Instantiate free of allocations once warm.
+class Runtime::Scratch {
+public:
+    explicit Scratch(Runtime& runtime) : _runtime(runtime), _level(runtime._scratchDepth++) {
+        if (_runtime._scratch.size() <= _level) {
+            _runtime._scratch.emplace_back();
+        }
+    }
+    ~Scratch() {
+        ScratchLevel& level = _runtime._scratch[_level];
+        level.components.clear();
+        level.alive.clear();
+        --_runtime._scratchDepth;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::vector<Component*>& Components() { return _runtime._scratch[_level].components; }
+    std::vector<Weak<Component>>& Alive() { return _runtime._scratch[_level].alive; }
+
+private:
+    Runtime& _runtime;
+    size_t _level;
+};
+
+void Runtime::AssignScene(SceneObject& object, Scene* scene) {
+    object._scene = scene;
+    object._isTemplate = false;
+    for (auto& child : object._children) {
+        AssignScene(*child, scene);
+    }
+}
+
 // ---- Runtime ---------------------------------------------------------------------------------
 
 Runtime::Runtime(std::unique_ptr<Platform> platform)
@@ -276,17 +310,21 @@ void Runtime::BuildBatch(const std::function<void()>& build) {
     if (--_batchDepth > 0) {
         return;
     }
-    std::vector<Component*> pending;
     for (SceneObject* root : _batchRoots) {
         root->_building = false;
     }
     std::vector<SceneObject*> roots;
     roots.swap(_batchRoots);
+    Scratch scratch(*this);
     for (SceneObject* root : roots) {
         bool parentActive = root->_parent ? root->_parent->_activeInHierarchy : true;
-        CollectNewlyActive(*root, parentActive, pending);
+        CollectNewlyActive(*root, parentActive, scratch.Components());
     }
-    CreateAndEnable(pending);
+    CreateAndEnable(scratch.Components());
+    roots.clear();
+    if (_batchRoots.empty()) {
+        _batchRoots.swap(roots);  // keep the capacity for the next batch
+    }
 }
 
 // ---- objects ---------------------------------------------------------------------------------
@@ -303,14 +341,7 @@ SceneObject& Runtime::Place(std::unique_ptr<SceneObject> object, Transform* pare
         throw std::logic_error("cannot place \"" + ref._name + "\" under a template");
     }
     ref._parent = parentObject;
-    std::function<void(SceneObject&)> setScene = [&](SceneObject& o) {
-        o._scene = scene;
-        o._isTemplate = false;
-        for (auto& child : o._children) {
-            setScene(*child);
-        }
-    };
-    setScene(ref);
+    AssignScene(ref, scene);
     if (parentObject) {
         parentObject->_children.push_back(std::move(object));
     } else {
@@ -322,9 +353,10 @@ SceneObject& Runtime::Place(std::unique_ptr<SceneObject> object, Transform* pare
         _batchRoots.push_back(&ref);
         return ref;
     }
-    std::vector<Component*> pending;
-    CollectNewlyActive(ref, parentObject ? parentObject->_activeInHierarchy : true, pending);
-    CreateAndEnable(pending);
+    Scratch scratch(*this);
+    CollectNewlyActive(ref, parentObject ? parentObject->_activeInHierarchy : true,
+                       scratch.Components());
+    CreateAndEnable(scratch.Components());
     return ref;
 }
 
@@ -347,8 +379,9 @@ void Runtime::OnComponentAttached(Component& component) {
     }
     SceneObject& object = component.GetSceneObject();
     if (object._activeInHierarchy && !object._building) {
-        std::vector<Component*> pending{&component};
-        CreateAndEnable(pending);
+        Scratch scratch(*this);
+        scratch.Components().push_back(&component);
+        CreateAndEnable(scratch.Components());
     }
 }
 
@@ -388,7 +421,9 @@ void Runtime::CreateAndEnable(std::vector<Component*>& components) {
     if (_batchDepth > 0) {
         return;  // the batch runs them when it ends
     }
-    std::vector<Weak<Component>> alive(components.begin(), components.end());
+    Scratch scratch(*this);
+    std::vector<Weak<Component>>& alive = scratch.Alive();
+    alive.assign(components.begin(), components.end());
     for (auto& weak : alive) {
         Component* c = weak.Get();
         if (c && !c->_created && c->_object->_activeInHierarchy) {
@@ -416,7 +451,8 @@ void Runtime::Disable(Component& component) {
 
 void Runtime::OnActiveChanged(SceneObject& object) {
     bool parentActive = object._parent ? object._parent->_activeInHierarchy : true;
-    std::vector<Component*> changed;
+    Scratch scratch(*this);
+    std::vector<Component*>& changed = scratch.Components();
     if (object._activeSelf) {
         if (object._building) {
             return;
@@ -434,8 +470,9 @@ void Runtime::OnActiveChanged(SceneObject& object) {
 void Runtime::OnEnabledChanged(Component& component) {
     if (component._enabled) {
         if (component._object->_activeInHierarchy && !component._object->_building) {
-            std::vector<Component*> one{&component};
-            CreateAndEnable(one);
+            Scratch scratch(*this);
+            scratch.Components().push_back(&component);
+            CreateAndEnable(scratch.Components());
         }
     } else {
         Disable(component);
@@ -446,17 +483,18 @@ void Runtime::Destroy(SceneObject& object) {
     if (object.IsDestroyed()) {
         return;
     }
-    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-        o.MarkDestroyed();
-        for (auto& c : o._components) {
-            c->MarkDestroyed();
-        }
-        for (auto& child : o._children) {
-            mark(*child);
-        }
-    };
-    mark(object);
+    MarkDestroyedTree(object);
     _destroyedObjects.emplace_back(&object);
+}
+
+void Runtime::MarkDestroyedTree(SceneObject& object) {
+    object.MarkDestroyed();
+    for (auto& c : object._components) {
+        c->MarkDestroyed();
+    }
+    for (auto& child : object._children) {
+        MarkDestroyedTree(*child);
+    }
 }
 
 void Runtime::Destroy(Component& component) {
@@ -550,13 +588,7 @@ void Runtime::MoveObject(SceneObject& object, SceneObject* newParent) {
     from.erase(it);
     Scene* scene = newParent ? newParent->_scene : object._scene;
     object._parent = newParent;
-    std::function<void(SceneObject&)> setScene = [&](SceneObject& o) {
-        o._scene = scene;
-        for (auto& child : o._children) {
-            setScene(*child);
-        }
-    };
-    setScene(object);
+    AssignScene(object, scene);
     if (newParent) {
         newParent->_children.push_back(std::move(owned));
     } else {
@@ -582,13 +614,7 @@ void Runtime::DontDestroyOnLoad(SceneObject& object) {
     }
     std::unique_ptr<SceneObject> owned = std::move(*it);
     from.erase(it);
-    std::function<void(SceneObject&)> setScene = [&](SceneObject& o) {
-        o._scene = _persistentScene.get();
-        for (auto& child : o._children) {
-            setScene(*child);
-        }
-    };
-    setScene(*root);
+    AssignScene(*root, _persistentScene.get());
     _persistentScene->_roots.push_back(std::move(owned));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -177,6 +178,13 @@ private:
     template <typename F>
     static void Call(Component& c, F&& f);
     struct CloneState;
+    class Scratch;
+    struct ScratchLevel {
+        std::vector<Component*> components;
+        std::vector<Weak<Component>> alive;
+    };
+    static void AssignScene(SceneObject& object, Scene* scene);
+    static void MarkDestroyedTree(SceneObject& object);
     static std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, CloneState& state);
 
     std::unique_ptr<Platform> _platform;
@@ -196,6 +204,8 @@ private:
     SceneLoader _sceneLoader;
     int _batchDepth = 0;
     std::vector<SceneObject*> _batchRoots;
+    std::deque<ScratchLevel> _scratch;  // a deque: growing it keeps the outer levels in place
+    size_t _scratchDepth = 0;
     std::mutex _tasksMutex;
     std::vector<std::function<void()>> _tasks;
     std::vector<std::function<void()>> _runningTasks;

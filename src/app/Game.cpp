@@ -12,6 +12,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "src/composition/Composition.h"
+#include "src/data/CurrencyData.h"
+#include "src/data/HeroConfigData.h"
+#include "src/data/SaveManager.h"
 
 namespace Rollshot {
 namespace {
@@ -83,9 +87,15 @@ void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
 void RegisterGameTypes() {
     Engine::RegisterPhysicsComponents();
     Engine::RegisterNavigationComponents();
+    Composition::RegisterTypes();
+    Engine::ClassRegistry::Register<Teskor::Save::SaveManager>();
+    Engine::ClassRegistry::Register<Teskor::Currency::CurrencyData>();
+    Engine::ClassRegistry::Register<Project::HeroConfigData>();
 }
 
-void InstallStartupHooks(Engine::Runtime&) {}
+void InstallStartupHooks(Engine::Runtime& runtime) {
+    Composition::Install(runtime);
+}
 
 int RunGame(const Options& options) {
     if (!options.headless) {

@@ -48,6 +48,19 @@ TEST_F(RollshotRunTest, RunsASceneForTheAskedFramesAndExitsZero) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
+TEST_F(RollshotRunTest, TheShippedFirstSceneStartsThroughContextsBindersAndInjectors) {
+    RunResult r =
+        RunRollshot("--headless --scene Bootstrap --frames 120 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line :
+         {"DemoProjectContext: bound DemoClock", "DemoScoreBoard: injected _clock, ready",
+          "DemoCamera: bound as MainCamera",
+          "DemoHud: injected _scoreBoard, _camera (MainCamera), _runner; ready"}) {
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
+}
+
 TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
     Write("scenes/Broken.json",
           R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");

@@ -31,6 +31,7 @@ struct Stats : DataAsset {
 };
 
 struct Muzzle : Component {};
+struct Flash : Muzzle {};
 
 struct Shooter : Component {
     const Stats* stats = nullptr;
@@ -61,6 +62,7 @@ protected:
         ClassRegistry::Register<Stats>();
         ClassRegistry::Register<Shooter>();
         ClassRegistry::Register<Muzzle>();
+        ClassRegistry::Register<Flash>();
         db = &AssetDatabase::Install(runtime, dir.Path() / "assets");
     }
     void Write(const std::string& path, const std::string& text) {
@@ -101,9 +103,9 @@ TEST_F(AssetDatabaseTest, TemplatesResolveInnerReferencesAndScenesInstantiateThe
     Write("stats/grunt", R"({"type": "Stats", "hp": 5})");
     Write("templates/gunner", R"({"name": "Gunner", "layer": "HitTarget",
         "components": [{"type": "Shooter", "stats": "@stats/grunt", "muzzle": "#Gun/Tip",
-                        "muzzleComponent": "#Gun/Tip", "tint": "#ff000080"}],
+                        "muzzleComponent": "#Gun/Tip:Flash", "tint": "#ff000080"}],
         "children": [{"name": "Gun", "children": [{"name": "Tip", "position": [0, 0, 1],
-                      "components": [{"type": "Muzzle"}]}]}]})");
+                      "components": [{"type": "Muzzle"}, {"type": "Flash"}]}]}]})");
     Write("scenes/Arena", R"({"objects": [
         {"name": "Floor"},
         {"template": "@templates/gunner", "name": "Left", "position": [-2, 0, 0]}]})");
@@ -115,7 +117,8 @@ TEST_F(AssetDatabaseTest, TemplatesResolveInnerReferencesAndScenesInstantiateThe
     ASSERT_NE(shooter, nullptr);
     EXPECT_EQ(shooter->stats->hp, 5);
     EXPECT_EQ(shooter->muzzle, &left->Find("Gun/Tip")->GetTransform());
-    EXPECT_EQ(shooter->muzzleComponent, left->Find("Gun/Tip")->GetComponent<Muzzle>());
+    EXPECT_EQ(shooter->muzzleComponent, left->Find("Gun/Tip")->GetComponent<Flash>())
+        << "\":Flash\" picks the second component";
     EXPECT_NEAR(shooter->tint.a, 128.0f / 255.0f, 1e-6);
     EXPECT_NEAR(shooter->muzzle->Position().x, -2.0f, 1e-5);
     EXPECT_EQ(left->Layer(), Layers::NameToLayer("HitTarget"));
@@ -154,6 +157,12 @@ TEST_F(AssetDatabaseTest, BrokenTemplatesAndScenesNameTheirPaths) {
           R"({"name": "T", "components": [{"type": "Shooter", "muzzle": "#Nowhere"}]})");
     EXPECT_EQ(ErrorOf([&] { db->LoadTemplate("templates/t"); }),
               "assets/templates/t.json: components[0].muzzle: no object \"#Nowhere\"");
+    Write("templates/v",
+          R"({"name": "V", "components": [{"type": "Shooter", "muzzleComponent": "#:Shooter"}]})");
+    EXPECT_EQ(
+        ErrorOf([&] { db->LoadTemplate("templates/v"); }),
+        "assets/templates/v.json: components[0].muzzleComponent: \"#\" has no Shooter that is a "
+        "Muzzle");
     Write("templates/u", R"({"name": "U", "children": [{"components": [{"type": "Ghost"}]}]})");
     EXPECT_EQ(ErrorOf([&] { db->LoadTemplate("templates/u"); }),
               "assets/templates/u.json: children[0].components[0].type: unknown component type "

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Teskor::Injection {
+
+// Told once all of its injected fields are filled.
+class IInjectionReady {
+public:
+    virtual ~IInjectionReady() = default;
+    virtual void OnReady() = 0;
+};
+
+}  // namespace Teskor::Injection

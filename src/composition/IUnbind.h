@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Teskor::Injection {
+
+// Told when it is removed from the injector.
+class IUnbind {
+public:
+    virtual ~IUnbind() = default;
+    virtual void OnUnbind() = 0;
+};
+
+}  // namespace Teskor::Injection

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/TypeKey.h"
+
+namespace Teskor::Injection {
+
+// The marker of an injected field: the id it asks for (empty: the object bound without id).
+struct InjectAttribute {
+    std::string Id;
+};
+
+// A handle to an injected field: the type it asks for, and how to store a value into it.
+struct FieldInfo {
+    Engine::TypeKey FieldType;
+    // (the object, as its own class; the value, as FieldType)
+    std::function<void(void* object, void* value)> SetValue;
+};
+
+// One injection point of a class.
+struct InjectFieldInfo {
+    Teskor::Injection::FieldInfo FieldInfo;
+    Teskor::Injection::InjectAttribute InjectAttribute;
+};
+
+}  // namespace Teskor::Injection

@@ -1,0 +1,19 @@
+#include "src/composition/demo/DemoCamera.h"
+
+#include "engine/core/Log.h"
+#include "src/composition/InjectionContainer.h"
+
+namespace Demo {
+
+void DemoCamera::Start() {
+    auto& injector = Teskor::Injection::InjectionContainer::Instance().Injector();
+    if (injector.Get<DemoCamera>("MainCamera") == this) {
+        Engine::Log::Info("DemoCamera: bound as MainCamera");
+    }
+}
+
+void DemoCamera::OnUnbind() {
+    Engine::Log::Info("DemoCamera: unbound");
+}
+
+}  // namespace Demo

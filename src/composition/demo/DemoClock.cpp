@@ -1,0 +1,11 @@
+#include "src/composition/demo/DemoClock.h"
+
+#include "src/toolbox/Lifecycle.h"
+
+namespace Demo {
+
+DemoClock::DemoClock() {
+    _update = Teskor::Toolbox::Lifecycle::OnUpdate.Subscribe([this] { ++_frames; });
+}
+
+}  // namespace Demo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "src/composition/IInjectionReady.h"
+#include "src/composition/InjectionTable.h"
+#include "src/composition/demo/DemoCamera.h"
+#include "src/composition/demo/DemoScoreBoard.h"
+#include "src/toolbox/RoutineRunner.h"
+
+namespace Demo {
+
+// A scene component injected by an AutoInjector; its dependencies come from the project context,
+// the scene context and an AutoBinder, in whatever order the scene's objects are created.
+class DemoHud : public Engine::Component, public Teskor::Injection::IInjectionReady {
+public:
+    static void DeclareInjections(Teskor::Injection::InjectionTable<DemoHud>& t) {
+        t.Field(&DemoHud::_scoreBoard);
+        t.Field(&DemoHud::_camera, "MainCamera");
+        t.Field(&DemoHud::_runner);
+    }
+
+    void OnCreate() override;
+    void OnReady() override;
+
+private:
+    DemoScoreBoard* _scoreBoard = nullptr;
+    DemoCamera* _camera = nullptr;
+    Harvel::Runtime::Utils::RoutineRunner* _runner = nullptr;
+    Engine::Subscription _update;
+    int _frames = 0;
+};
+
+}  // namespace Demo

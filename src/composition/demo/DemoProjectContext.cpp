@@ -1,0 +1,20 @@
+#include "src/composition/demo/DemoProjectContext.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "src/composition/demo/DemoClock.h"
+#include "src/toolbox/RoutineRunner.h"
+
+namespace Demo {
+
+void DemoProjectContext::OnInjectStart() {
+    using Harvel::Runtime::Utils::RoutineRunner;
+    Engine::SceneObject& runnerObject = GetSceneObject().CreateChild("RoutineRunner");
+    auto& runner = runnerObject.AddComponent<RoutineRunner>();
+    InjectAndBind<RoutineRunner>(&runner);
+    Engine::Log::Info("DemoProjectContext: bound RoutineRunner");
+    InstantiateAndBind<DemoClock>();
+    Engine::Log::Info("DemoProjectContext: bound DemoClock");
+}
+
+}  // namespace Demo

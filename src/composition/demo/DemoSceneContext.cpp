@@ -1,0 +1,13 @@
+#include "src/composition/demo/DemoSceneContext.h"
+
+#include "engine/core/Log.h"
+#include "src/composition/demo/DemoScoreBoard.h"
+
+namespace Demo {
+
+void DemoSceneContext::OnInjectStart() {
+    InstantiateAndBind<DemoScoreBoard>();
+    Engine::Log::Info("DemoSceneContext: bound DemoScoreBoard");
+}
+
+}  // namespace Demo

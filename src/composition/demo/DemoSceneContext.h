@@ -1,0 +1,13 @@
+#pragma once
+
+#include "src/composition/InjectContext.h"
+
+namespace Demo {
+
+// The context of the Bootstrap scene: binds the scene's score board.
+class DemoSceneContext : public Teskor::Injection::InjectContext {
+protected:
+    void OnInjectStart() override;
+};
+
+}  // namespace Demo

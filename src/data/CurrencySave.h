@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <ranges>
+#include <string>
+#include <utility>
+
+#include "src/data/Save.h"
+
+namespace Teskor::Currency {
+
+// The balances of a currency model, read-only.
+class ICurrencySave {
+public:
+    virtual ~ICurrencySave() = default;
+    // (id, balance) pairs in the map's order.
+    virtual const std::map<std::string, float>& GetCurrencies() const = 0;
+};
+
+// Balances by currency id, stored in "currencies" as {"Currencies":{"coin":120.0}}.
+class CurrencySave final : public Teskor::Save::Save, public ICurrencySave {
+public:
+    static CurrencySave Default() { return CurrencySave(); }
+
+    const std::map<std::string, float>& GetCurrencies() const override { return Currencies; }
+
+    std::map<std::string, float> Currencies;
+
+protected:
+    void WriteMembers(Teskor::Save::SaveJson& object) const override;
+    void ReadMembers(const nlohmann::json& object) override;
+
+private:
+    CurrencySave() = default;
+};
+
+}  // namespace Teskor::Currency

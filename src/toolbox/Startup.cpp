@@ -1,0 +1,13 @@
+#include "src/toolbox/Startup.h"
+
+#include "src/toolbox/EngineThreading.h"
+#include "src/toolbox/Lifecycle.h"
+
+namespace Teskor::Toolbox {
+
+void Startup::Install(Engine::Runtime& runtime) {
+    Lifecycle::ModifyPlayerLoop(runtime);
+    EngineThreading::Touch(runtime);
+}
+
+}  // namespace Teskor::Toolbox
