@@ -80,9 +80,10 @@ public:
     int SubscriberCount() const { return _core->live; }
     void Clear() {
         for (auto& slot : _core->slots) {
-            slot->callback = nullptr;
+            slot->alive = false;
         }
         _core->live = 0;
+        _core->dirty = true;
         _core->Compact();
     }
 
@@ -90,6 +91,7 @@ private:
     struct Slot {
         uint64_t id;
         Callback callback;
+        bool alive = true;
     };
     struct Core final : Detail::EventCore {
         std::vector<std::unique_ptr<Slot>> slots;
@@ -100,14 +102,16 @@ private:
 
         uint64_t Add(Callback callback) {
             uint64_t id = nextId++;
-            slots.push_back(std::make_unique<Slot>(Slot{id, std::move(callback)}));
+            slots.push_back(std::make_unique<Slot>(Slot{id, std::move(callback), true}));
             ++live;
             return id;
         }
+        // The callback itself stays until no raise is running: it may be the one that is
+        // removing itself.
         void Remove(uint64_t id) override {
             for (auto& slot : slots) {
-                if (slot->id == id && slot->callback) {
-                    slot->callback = nullptr;
+                if (slot->id == id && slot->alive) {
+                    slot->alive = false;
                     --live;
                     dirty = true;
                     break;
@@ -117,7 +121,7 @@ private:
         }
         void Compact() {
             if (raising == 0 && dirty) {
-                std::erase_if(slots, [](const auto& s) { return !s->callback; });
+                std::erase_if(slots, [](const auto& s) { return !s->alive; });
                 dirty = false;
             }
         }
@@ -137,7 +141,7 @@ private:
         } guard{c};
         for (size_t i = 0; i < count && i < c.slots.size(); ++i) {
             Slot* slot = c.slots[i].get();
-            if (!slot->callback) {
+            if (!slot->alive) {
                 continue;
             }
             if (safe) {

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/HeroConfigData.h"
@@ -88,6 +89,7 @@ void RegisterGameTypes() {
     Engine::RegisterPhysicsComponents();
     Engine::RegisterNavigationComponents();
     Composition::RegisterTypes();
+    Teskor::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Teskor::Save::SaveManager>();
     Engine::ClassRegistry::Register<Teskor::Currency::CurrencyData>();
     Engine::ClassRegistry::Register<Project::HeroConfigData>();

@@ -1,0 +1,16 @@
+#include "src/audio/AudioFeedbackData.h"
+
+#include "engine/audio/Haptics.h"
+
+namespace Teskor::Audio {
+
+void AudioFeedbackData::DeclareFields(Engine::FieldTable<AudioFeedbackData>& f) {
+    f.Base<AudioData>();
+    f.Field("presetType", &AudioFeedbackData::presetType);
+}
+
+void AudioFeedbackData::OnPlay() const {
+    Engine::Haptics::Current().Play(presetType);
+}
+
+}  // namespace Teskor::Audio

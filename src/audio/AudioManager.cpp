@@ -1,0 +1,104 @@
+#include "src/audio/AudioManager.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+
+namespace Teskor::Audio {
+
+Engine::Weak<AudioManager> AudioManager::_instance;
+
+AudioManager& AudioManager::Instance() {
+    if (AudioManager* live = _instance.Get()) {
+        return *live;
+    }
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    Engine::SceneObject& object = runtime.CreateObject("AudioManager");
+    AudioManager& manager = object.AddComponent<AudioManager>();
+    _instance.Reset(&manager);
+    runtime.DontDestroyOnLoad(object);
+    manager.Initialize();
+    return manager;
+}
+
+void AudioManager::Initialize() {
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    Engine::SceneObject& prefab = runtime.CreateObject("AudioControllerPrefab");
+    _audioControllerPrefab = &prefab.AddComponent<AudioController>();
+    prefab.GetTransform().SetParent(&GetTransform(), false);
+
+    if (!_pool) {
+        _pool = std::make_unique<Toolbox::GenericPool<AudioController*>>([this] {
+            Engine::Runtime& rt = Engine::Runtime::Current();
+            AudioController& controller = rt.Instantiate(*_audioControllerPrefab);
+            rt.DontDestroyOnLoad(controller.GetSceneObject());
+            return &controller;
+        });
+    }
+    _pool->ClearPool();
+    _loopedAudio.clear();
+}
+
+void AudioManager::Play(const AudioData& audioData) {
+    AudioController* controller = _pool->Get();
+    controller->GetSceneObject().SetActive(true);
+    _completeSubscriptions[controller] = controller->OnComplete.Subscribe(
+        [this](AudioController& completed) { OnAudioComplete(completed); });
+
+    Engine::Random& random = Engine::Random::Shared();
+    const auto& clips = audioData.Clips();
+    // An asset without clips fails here; the controller, not playing, comes back next frame.
+    const Engine::AudioClip* clip =
+        clips.at(static_cast<size_t>(random.Range(static_cast<int>(clips.size()))));
+
+    float volume = audioData.Volume();
+    if (audioData.RandomizeVolume()) {
+        volume = random.Range(audioData.Volume(), audioData.MaxVolume());
+    }
+    float pitch = audioData.Pitch();
+    if (audioData.RandomizePitch()) {
+        pitch = random.Range(audioData.Pitch(), audioData.MaxPitch());
+    }
+
+    Engine::AudioSource& source = controller->AudioSource();
+    source.SetVolume(volume);
+    source.SetPitch(pitch);
+    source.SetClip(clip);
+    source.SetMixerGroup(audioData.MixerChannel());
+    source.SetLoop(audioData.Looped());
+    source.Play();
+
+    if (audioData.Looped()) {
+        _loopedAudio[&audioData].push_back(controller);
+    }
+}
+
+void AudioManager::OnAudioComplete(AudioController& audioController) {
+    // Ends the subscription that is being raised; nothing of it is used afterwards.
+    _completeSubscriptions.erase(&audioController);
+    _pool->Pool(&audioController);
+}
+
+void AudioManager::Stop(const AudioData& audioData) {
+    auto it = _loopedAudio.find(&audioData);
+    if (it == _loopedAudio.end()) {
+        return;
+    }
+    for (AudioController* controller : it->second) {
+        controller->AudioSource().Stop();
+    }
+    it->second.clear();
+}
+
+size_t AudioManager::LoopedCount(const AudioData& audioData) const {
+    auto it = _loopedAudio.find(&audioData);
+    return it == _loopedAudio.end() ? 0 : it->second.size();
+}
+
+void AudioManager::OnDestroy() {
+    if (_instance.Raw() == this) {
+        _instance.Reset();
+    }
+    _completeSubscriptions.clear();
+}
+
+}  // namespace Teskor::Audio
