@@ -15,7 +15,6 @@
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
 #include "src/data/CurrencyData.h"
-#include "src/data/HeroConfigData.h"
 #include "src/data/SaveManager.h"
 
 namespace Rollshot {
@@ -92,7 +91,6 @@ void RegisterGameTypes() {
     Teskor::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Teskor::Save::SaveManager>();
     Engine::ClassRegistry::Register<Teskor::Currency::CurrencyData>();
-    Engine::ClassRegistry::Register<Project::HeroConfigData>();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
