@@ -8,10 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/audio/OpenAlAudioDriver.h"
+#include "engine/platform/sdl/audio/SdlHapticsDriver.h"
+#include "engine/render/RenderTypes.h"
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
 #include "src/data/CurrencyData.h"
@@ -49,12 +55,15 @@ std::filesystem::path FindAssets(const Options& options) {
     return "assets";
 }
 
-std::filesystem::path FindDataDir(const Options& options) {
+std::filesystem::path FindDataDir(const Options& options, bool windowed) {
     if (options.dataDir) {
         return *options.dataDir;
     }
     if (const char* env = std::getenv("ROLLSHOT_DATA_DIR")) {
         return env;
+    }
+    if (windowed) {
+        return Engine::Sdl::PreferencePath();
     }
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
         return std::filesystem::path(xdg) / "Rollshot";
@@ -87,6 +96,7 @@ void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
 void RegisterGameTypes() {
     Engine::RegisterPhysicsComponents();
     Engine::RegisterNavigationComponents();
+    Engine::Render::RegisterTypes();
     Composition::RegisterTypes();
     Teskor::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Teskor::Save::SaveManager>();
@@ -98,16 +108,33 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 }
 
 int RunGame(const Options& options) {
+    std::unique_ptr<Engine::Platform> platform;
+    Engine::SdlPlatform* window = nullptr;
     if (!options.headless) {
-        return Fail("this build has no window yet; run with --headless");
+        try {
+            auto sdl = std::make_unique<Engine::SdlPlatform>(Engine::SdlPlatformOptions{});
+            window = sdl.get();
+            platform = std::move(sdl);
+        } catch (const std::exception& e) {
+            return Fail(e.what());
+        }
     }
-    Engine::Runtime runtime;
-    runtime.SetPersistentDataPath(FindDataDir(options));
+    Engine::Runtime runtime(std::move(platform));
+    try {
+        runtime.SetPersistentDataPath(FindDataDir(options, window != nullptr));
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     if (options.seed) {
         runtime.Rng().Seed(*options.seed);
     }
     RegisterGameTypes();
     Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
+    if (window) {
+        window->SyncScreen();
+        Engine::AudioSystem::Current().SetDriver(Engine::CreateDesktopAudioDriver());
+        Engine::Haptics::Current().SetDriver(std::make_unique<Engine::SdlHapticsDriver>());
+    }
     InstallStartupHooks(runtime);
 
     std::string scene = options.scene.value_or(kFirstScene);
@@ -125,6 +152,13 @@ int RunGame(const Options& options) {
     } else {
         while (!runtime.QuitRequested()) {
             runtime.Frame();
+        }
+    }
+    if (options.screenshot) {
+        try {
+            window->SaveScreenshot(*options.screenshot);
+        } catch (const std::exception& e) {
+            return Fail(e.what());
         }
     }
     runtime.Quit();

@@ -1,0 +1,40 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderWorld.h"
+
+namespace Engine {
+
+void Light::DeclareFields(FieldTable<Light>& f) {
+    f.Field("type", &Light::type);
+    f.Field("color", &Light::color);
+    f.Field("intensity", &Light::intensity);
+    f.Field("range", &Light::range);
+}
+
+Vec3 Light::Direction() const {
+    return GetTransform().Forward();
+}
+
+void Light::OnEnable() {
+    RenderWorld::Get().Add(*this);
+}
+
+void Light::OnDisable() {
+    RenderWorld::Get().Remove(*this);
+}
+
+void RenderSettings::DeclareFields(FieldTable<RenderSettings>& f) {
+    f.Field("ambientLight", &RenderSettings::ambientLight);
+    f.Field("ambientIntensity", &RenderSettings::ambientIntensity);
+}
+
+void RenderSettings::OnEnable() {
+    RenderWorld::Get().Add(*this);
+}
+
+void RenderSettings::OnDisable() {
+    RenderWorld::Get().Remove(*this);
+}
+
+}  // namespace Engine
