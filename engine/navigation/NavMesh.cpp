@@ -180,4 +180,28 @@ bool NavMesh::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) const {
     return true;
 }
 
+void NavMesh::CollectEdges(std::vector<std::pair<Vec3, Vec3>>& out) const {
+    const dtNavMesh* mesh = _impl->mesh;
+    if (!mesh) {
+        return;
+    }
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) {
+            continue;
+        }
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+                continue;
+            }
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                out.emplace_back(Vec3{a[0], a[1], a[2]}, Vec3{b[0], b[1], b[2]});
+            }
+        }
+    }
+}
+
 }  // namespace Engine

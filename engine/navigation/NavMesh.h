@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
@@ -44,6 +47,8 @@ public:
     // The path from the mesh point nearest `from` to the one nearest `to`. False when there is
     // none (the path's status says Invalid).
     bool CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) const;
+    // Every polygon edge as a segment (a->b), appended to `out`: for drawing the mesh.
+    void CollectEdges(std::vector<std::pair<Vec3, Vec3>>& out) const;
 
     struct Impl;
     Impl& Internals() const { return *_impl; }

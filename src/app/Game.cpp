@@ -1,4 +1,5 @@
 #include "src/app/Game.h"
+#include "src/app/DebugViews.h"
 
 #include <cstdio>
 #include <cstdlib>

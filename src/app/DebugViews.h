@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Rollshot {
+
+// Shows the colliders (green, triggers yellow) and the navigation mesh (blue) in the debug view
+// the window toggles with F1.
+void InstallDebugViews();
+
+}  // namespace Rollshot
