@@ -19,10 +19,12 @@
 #include "engine/platform/sdl/audio/OpenAlAudioDriver.h"
 #include "engine/platform/sdl/audio/SdlHapticsDriver.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
+#include "src/input/InputTypes.h"
 
 namespace Rollshot {
 namespace {
@@ -98,6 +100,8 @@ void RegisterGameTypes() {
     Engine::RegisterPhysicsComponents();
     Engine::RegisterNavigationComponents();
     Engine::Render::RegisterTypes();
+    Engine::UI::RegisterTypes();
+    Teskor::Inputs::RegisterTypes();
     Composition::RegisterTypes();
     Teskor::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Teskor::Save::SaveManager>();
