@@ -10,6 +10,9 @@ Collider::~Collider() {
     if (_physics) {
         _physics->Remove(*this);
     }
+    if (_parkedIn) {
+        _parkedIn->DestroyParked(*this);
+    }
 }
 
 void Collider::OnEnable() {
@@ -18,7 +21,7 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (_physics) {
-        _physics->Remove(*this);
+        _physics->Remove(*this, true);
     }
 }
 

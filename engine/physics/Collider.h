@@ -55,6 +55,10 @@ private:
     PhysicsBody* _body = nullptr;
     Rigidbody* _rigidbody = nullptr;
     Physics* _physics = nullptr;
+    // The body kept out of the world while the collider is disabled, so that switching pooled
+    // objects off and on makes no new body.
+    PhysicsBody* _parked = nullptr;
+    Physics* _parkedIn = nullptr;
     // The pose the body was last given from (or written back to) the transform.
     Vec3 _syncedPosition;
     Quat _syncedRotation;

@@ -99,15 +99,30 @@ void Physics::Add(Collider& c) {
         return;
     }
     const Transform& t = c.GetTransform();
-    BodyDesc desc;
-    desc.shape = c.LocalShape();
-    desc.scale = t.LossyScale();
-    desc.position = t.Position();
-    desc.rotation = t.Rotation();
-    desc.layer = c.GetSceneObject().Layer();
-    desc.isTrigger = c.IsTrigger();
-    desc.userData = &c;
-    c._body = _world.CreateBody(desc);
+    if (c._parked && c._parkedIn == this) {
+        PhysicsBody* body = c._parked;
+        c._parked = nullptr;
+        c._parkedIn = nullptr;
+        body->SetShape(c.LocalShape(), t.LossyScale());
+        body->SetLayer(c.GetSceneObject().Layer());
+        body->SetTrigger(c.IsTrigger());
+        body->SetPose(t.Position(), t.Rotation());
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+        body->SetEnabled(true);
+        c._body = body;
+    } else {
+        DestroyParked(c);
+        BodyDesc desc;
+        desc.shape = c.LocalShape();
+        desc.scale = t.LossyScale();
+        desc.position = t.Position();
+        desc.rotation = t.Rotation();
+        desc.layer = c.GetSceneObject().Layer();
+        desc.isTrigger = c.IsTrigger();
+        desc.userData = &c;
+        c._body = _world.CreateBody(desc);
+    }
     c._physics = this;
     MarkSynced(c);
     _colliders.push_back(&c);
@@ -136,12 +151,26 @@ void Physics::Bind(Collider& c) {
     body.SetRotationLock(RotationLock::None);
 }
 
-void Physics::Remove(Collider& c) {
+void Physics::DestroyParked(Collider& c) {
+    if (c._parked) {
+        c._parkedIn->_world.DestroyBody(c._parked);
+        c._parked = nullptr;
+        c._parkedIn = nullptr;
+    }
+}
+
+void Physics::Remove(Collider& c, bool keepBody) {
     if (c._physics != this) {
         return;
     }
     Rigidbody* owner = c._rigidbody;
-    _world.DestroyBody(c._body);
+    if (keepBody) {
+        c._body->SetEnabled(false);
+        c._parked = c._body;
+        c._parkedIn = this;
+    } else {
+        _world.DestroyBody(c._body);
+    }
     c._body = nullptr;
     c._rigidbody = nullptr;
     c._physics = nullptr;

@@ -75,7 +75,9 @@ public:
 
     // Used by Collider and Rigidbody.
     void Add(Collider& collider);
-    void Remove(Collider& collider);
+    // `keepBody`: park the body for the collider's next Add instead of destroying it.
+    void Remove(Collider& collider, bool keepBody = false);
+    void DestroyParked(Collider& collider);
     void ShapeChanged(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);

@@ -23,13 +23,15 @@
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
 #include "src/data/CurrencyData.h"
+#include "src/data/HeroConfigData.h"
 #include "src/data/SaveManager.h"
+#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/input/InputTypes.h"
 
 namespace Rollshot {
 namespace {
 
-constexpr const char* kFirstScene = "Bootstrap";
+constexpr const char* kFirstScene = "Sandbox";
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -106,6 +108,8 @@ void RegisterGameTypes() {
     Teskor::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Teskor::Save::SaveManager>();
     Engine::ClassRegistry::Register<Teskor::Currency::CurrencyData>();
+    Engine::ClassRegistry::Register<Project::HeroConfigData>();
+    Gameplay::RegisterTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {

@@ -66,6 +66,12 @@ public:
     // Empties the list and hands the callbacks it held to `take` (one-shot lists).
     template <typename Take>
     void TakeAll(Take&& take) {
+        {
+            Reading reading(*_core);
+            if (reading.list->slots.empty()) {
+                return;  // nothing to take: no new list either
+            }
+        }
         List* taken = _core->Exchange();
         if (taken->slots.empty()) {
             _core->Retire(taken);

@@ -1,0 +1,111 @@
+#include <benchmark/benchmark.h>
+
+#include <any>
+#include <memory>
+
+#include "bench/support/AllocationCounter.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "src/gameplay/combat/DamageCollisionManager.h"
+#include "src/gameplay/combat/DamageInfo.h"
+#include "src/gameplay/combat/IUnitAttack.h"
+#include "src/gameplay/combat/IUnitHp.h"
+#include "src/gameplay/combat/IUnitTeamController.h"
+
+namespace {
+
+using namespace Engine;
+using Gameplay::TeamData;
+
+// A unit with a side and plenty of hit points.
+class BenchUnit : public Component, public Gameplay::IUnitTeamController, public Gameplay::IUnitHp {
+public:
+    Gameplay::TeamData team = Gameplay::TeamData::Enemy;
+    float hp = 1e9f;
+
+    Gameplay::TeamData TeamData() const override { return team; }
+    Event<>& OnHpChanged() override { return _changed; }
+    float Hp() const override { return hp; }
+    float MaxHp() const override { return 1e9f; }
+    bool CanGetHit() const override { return true; }
+    void ApplyDamage(const std::any& parameters) override {
+        hp -= Gameplay::DamageInfo::FromParameters(parameters).DamagePoints;
+    }
+
+private:
+    Event<> _changed;
+};
+
+// A shot that keeps flying through whatever it hits.
+class BenchShot : public Component,
+                  public Gameplay::IUnitTeamController,
+                  public Gameplay::IUnitAttack {
+public:
+    Gameplay::TeamData team = Gameplay::TeamData::Player;
+
+    Gameplay::TeamData TeamData() const override { return team; }
+    bool CanAttack() const override { return true; }
+    void SetCanAttack(bool) override {}
+    float AttackPower() const override { return 1; }
+    void NotifyOpponentHit(SceneObject*) override {}
+    Gameplay::CollisionMode CollisionMode() const override {
+        return Gameplay::CollisionMode::Enter;
+    }
+};
+
+// One damage pass over a room: the hero (a capsule), 30 enemies and 600 projectiles of both
+// sides spread over the room, many of them overlapping a unit or each other.
+void BM_DamageCollisionPass(benchmark::State& state) {
+    Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
+    Physics::Get().SetGravity(Vec3::Zero());
+    auto& manager = runtime.CreateObject("Damage").AddComponent<Gameplay::DamageCollisionManager>();
+    manager.SetLayerMasks(Layers::Mask({"HitTarget", "Wall"}));
+    const int hitTarget = Layers::NameToLayer("HitTarget");
+    const int projectile = Layers::NameToLayer("Projectile");
+
+    SceneObject& hero = runtime.CreateObject("Hero");
+    hero.AddComponent<BenchUnit>().team = TeamData::Player;
+    SceneObject& heroHit = hero.CreateChild("HitCollider");
+    heroHit.SetLayer(hitTarget);
+    auto& capsule = heroHit.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.4f);
+    capsule.SetHeight(1.8f);
+    capsule.SetCenter({0, 0.9f, 0});
+    manager.Register(capsule);
+
+    for (int i = 0; i < 30; ++i) {
+        SceneObject& enemy = runtime.CreateObject("Enemy");
+        enemy.SetLayer(hitTarget);
+        enemy.GetTransform().SetPosition(
+            {static_cast<float>(i % 6) * 3 - 7.5f, 0.5f, static_cast<float>(i / 6) * 3 + 2});
+        enemy.AddComponent<BenchUnit>();
+        enemy.AddComponent<SphereCollider>().SetRadius(0.5f);
+    }
+    for (int i = 0; i < 600; ++i) {
+        SceneObject& shot = runtime.CreateObject("Shot");
+        shot.SetLayer(projectile);
+        shot.GetTransform().SetPosition(
+            {static_cast<float>(i % 30) * 0.6f - 9, 0.5f, static_cast<float>(i / 30) * 0.8f - 1});
+        shot.AddComponent<BenchShot>().team = i % 3 == 0 ? TeamData::Enemy : TeamData::Player;
+        auto& sphere = shot.AddComponent<SphereCollider>();
+        sphere.SetRadius(0.15f);
+        manager.Register(sphere);
+    }
+    // Warm: the pools, the records and the physics' scratch have reached their size.
+    for (int i = 0; i < 5; ++i) {
+        manager.Update();
+    }
+    {
+        Bench::AllocationScope allocations(state);
+        for (auto _ : state) {
+            manager.Update();
+        }
+    }
+    state.counters["hits"] = static_cast<double>(manager.CollisionInfos().size());
+}
+BENCHMARK(BM_DamageCollisionPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "src/gameplay/combat/WeaponController.h"
+
+#include <stdexcept>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "src/gameplay/combat/IUnitAttack.h"
+#include "src/gameplay/combat/ProjectileController.h"
+#include "src/gameplay/combat/ProjectileInfo.h"
+#include "src/gameplay/combat/ProjectileManager.h"
+
+namespace Gameplay {
+
+void WeaponController::DeclareFields(Engine::FieldTable<WeaponController>& f) {
+    f.Field("directions", &WeaponController::directions);
+    f.Field("fireRate", &WeaponController::fireRate);
+    f.Field("projectile", &WeaponController::projectile);
+    f.Field("MagazineSize", &WeaponController::_magazineSize);
+    f.Field("AmmoCapacity", &WeaponController::_ammoCapacity);
+    f.Field("ReloadTime", &WeaponController::_reloadTime);
+}
+
+void WeaponController::DeclareInjections(Teskor::Injection::InjectionTable<WeaponController>& t) {
+    t.Field(&WeaponController::_projectileManager);
+}
+
+void WeaponController::OnCreate() {
+    _transform = &GetTransform();
+    _currentBulletCount = _magazineSize;
+    if (directions.empty()) {
+        throw std::runtime_error("Direction missing for weapon " + GetSceneObject().Name() +
+                                 " prefab");
+    }
+}
+
+void WeaponController::Initialize(const WeaponInfo& weaponInfo) {
+    _owner = weaponInfo.Owner;
+    _unitAttack = weaponInfo.UnitAttack;
+    _teamData = weaponInfo.Team;
+    _shootTime = 1.0f / fireRate;
+}
+
+void WeaponController::ForceReload() {
+    CompleteReload();
+}
+
+void WeaponController::CompleteReload() {
+    _currentReloadTime = 0;
+    _shootTime = 0;
+    _currentBulletCount = _magazineSize;
+    OnReloaded.Raise();
+}
+
+void WeaponController::Update() {
+    float dt = Engine::Time::DeltaTime();
+    if (_currentReloadTime > 0) {
+        _currentReloadTime -= dt;
+        if (_currentReloadTime <= 0) {
+            CompleteReload();
+        }
+        return;
+    }
+    if (!_shootEnabled) {
+        return;
+    }
+    _shootTime -= dt;
+    if (_shootTime > 0) {
+        return;
+    }
+    _shootTime = 1.0f / fireRate;
+    Fire();
+}
+
+void WeaponController::Fire() {
+    if (!_projectileManager) {
+        throw std::logic_error("WeaponController on " + GetSceneObject().Name() +
+                               " fires without a ProjectileManager (not injected)");
+    }
+    Engine::Vec3 aimPoint = _transform->Position() + _transform->Forward() * 10.0f;
+    for (Engine::SceneObject* muzzle : directions) {
+        --_currentBulletCount;
+        ProjectileInfo info;
+        info.Prefab = projectile;
+        info.Origin = muzzle->GetTransform().Position();
+        info.Direction = GetDirection(*muzzle, aimPoint);
+        info.AttackPower = _unitAttack ? _unitAttack->AttackPower() : 0.0f;
+        info.PassThroughCount = 0;
+        info.TeamData = _teamData;
+        info.Owner = _owner;
+        _projectileManager->Create(info);
+    }
+    OnAttack.Raise();
+    if (_currentBulletCount <= 0) {
+        _currentReloadTime = _reloadTime;
+        OnStartReload.Raise();
+    }
+}
+
+Engine::Vec3 WeaponController::GetDirection(const Engine::SceneObject& originDir,
+                                            Engine::Vec3 target) const {
+    const Engine::Transform& muzzle = originDir.GetTransform();
+    Engine::Vec3 origin = muzzle.Position();
+    Engine::Vec3 v{target.x - origin.x, 0.0f, target.z - origin.z};
+    v = Engine::Quat::Euler(0.0f, 1.0f, 0.0f) * v;
+    // The muzzle's turn within the weapon, however deep it sits.
+    Engine::Quat relative = _transform->Rotation().Inverse() * muzzle.Rotation();
+    return (relative * v).Normalized();
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/DataAsset.h"
+#include "engine/core/Reflection.h"
+
+namespace Gameplay {
+
+class WeaponController;
+
+// A weapon a hero can carry, and the part of its reload in which a roll is perfect.
+class WeaponData : public Engine::DataAsset {
+public:
+    static void DeclareFields(Engine::FieldTable<WeaponData>& f);
+
+    WeaponController* WeaponPrefab = nullptr;
+    float StartPerfectReload = 0.3f;
+    float EndPerfectReload = 0.7f;
+};
+
+}  // namespace Gameplay

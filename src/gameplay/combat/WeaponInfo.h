@@ -1,0 +1,20 @@
+#pragma once
+
+#include "src/gameplay/combat/TeamData.h"
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace Gameplay {
+
+class IUnitAttack;
+
+// Who carries a weapon: recorded as the projectiles' owner, their team and their attack source.
+struct WeaponInfo {
+    Engine::SceneObject* Owner = nullptr;
+    TeamData Team = TeamData::Player;
+    IUnitAttack* UnitAttack = nullptr;
+};
+
+}  // namespace Gameplay

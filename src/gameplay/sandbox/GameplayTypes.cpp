@@ -1,0 +1,25 @@
+#include "src/gameplay/sandbox/GameplayTypes.h"
+
+#include "src/composition/InjectableTypes.h"
+#include "src/gameplay/combat/CombatTypes.h"
+#include "src/gameplay/sandbox/SandboxContext.h"
+#include "src/gameplay/sandbox/SandboxDummy.h"
+#include "src/gameplay/sandbox/SandboxManager.h"
+#include "src/gameplay/stage/StageTypes.h"
+
+namespace Gameplay {
+
+void RegisterSandboxTypes() {
+    using Teskor::Injection::RegisterInjectable;
+    RegisterInjectable<SandboxContext>();
+    RegisterInjectable<SandboxManager>();
+    Engine::ClassRegistry::Register<SandboxDummy>();
+}
+
+void RegisterTypes() {
+    RegisterCombatTypes();
+    RegisterStageTypes();
+    RegisterSandboxTypes();
+}
+
+}  // namespace Gameplay

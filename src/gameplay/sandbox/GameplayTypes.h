@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Gameplay {
+
+// Makes every class of the gameplay code that content can name known to the asset loader and
+// the injector: combat, the stage's shared feedback and the sandbox. Idempotent.
+void RegisterTypes();
+
+// The sandbox's own classes only (RegisterTypes includes them).
+void RegisterSandboxTypes();
+
+}  // namespace Gameplay

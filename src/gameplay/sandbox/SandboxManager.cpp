@@ -1,0 +1,60 @@
+#include "src/gameplay/sandbox/SandboxManager.h"
+
+#include <stdexcept>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/VirtualCamera.h"
+#include "src/gameplay/combat/HeroController.h"
+#include "src/gameplay/combat/HeroData.h"
+#include "src/gameplay/combat/HeroInfo.h"
+#include "src/gameplay/combat/IUnitTarget.h"
+#include "src/gameplay/combat/IUnitTeamController.h"
+#include "src/gameplay/stage/CameraShakeData.h"
+#include "src/gameplay/stage/CameraShakeManager.h"
+
+namespace Gameplay {
+
+void SandboxManager::DeclareFields(Engine::FieldTable<SandboxManager>& f) {
+    f.Field("heroData", &SandboxManager::heroData);
+    f.Field("heroLevel", &SandboxManager::heroLevel);
+    f.Field("heroSpawn", &SandboxManager::heroSpawn);
+    f.Field("cameraShakeManager", &SandboxManager::cameraShakeManager);
+    f.Field("hitShake", &SandboxManager::hitShake);
+}
+
+void SandboxManager::DeclareInjections(Teskor::Injection::InjectionTable<SandboxManager>& t) {
+    t.Field(&SandboxManager::_heroInfo);
+    t.Field(&SandboxManager::_mainCamera, "MainCamera");
+}
+
+void SandboxManager::OnReady() {
+    if (!heroData || !heroData->HeroPrefab || !heroData->DefaultWeapon) {
+        throw std::runtime_error("SandboxManager on " + GetSceneObject().Name() +
+                                 ": heroData needs a HeroPrefab and a DefaultWeapon");
+    }
+    _heroInfo->Initialize(*heroData, heroLevel);
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    _heroController = &runtime.Instantiate(*heroData->HeroPrefab);
+    Engine::Transform& heroTransform = _heroController->GetTransform();
+
+    _mainCamera->SetFollow(&heroTransform);
+    _mainCamera->SetLookAt(&heroTransform);
+    if (cameraShakeManager) {
+        cameraShakeManager->Initialize(*_mainCamera, *this);
+        if (hitShake) {
+            _heroDamaged = _heroController->OnDamaged.Subscribe([this] { hitShake->Shake(); });
+        }
+    }
+    _heroController->Initialize(*_heroInfo, *heroData->DefaultWeapon);
+    _heroController->SpawnAt(heroSpawn ? heroSpawn->Position() : Engine::Vec3::Zero());
+
+    for (const auto& root : runtime.ActiveScene().Roots()) {
+        auto* team = root->GetComponent<IUnitTeamController>();
+        auto* target = root->GetComponent<IUnitTarget>();
+        if (team && target && team->TeamData() != TeamData::Player) {
+            target->SetTarget(&_heroController->GetSceneObject());
+        }
+    }
+}
+
+}  // namespace Gameplay

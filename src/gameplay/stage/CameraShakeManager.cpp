@@ -1,0 +1,41 @@
+#include "src/gameplay/stage/CameraShakeManager.h"
+
+#include "engine/core/Component.h"
+#include "engine/render/CameraNoise.h"
+#include "engine/render/VirtualCamera.h"
+#include "src/gameplay/stage/CameraShakeData.h"
+
+namespace Gameplay {
+
+void CameraShakeManager::Initialize(Engine::VirtualCamera& virtualCamera,
+                                    Engine::Component& routineRunner) {
+    _shaker.Reset(virtualCamera.Noise());
+    _routineRunner.Reset(&routineRunner);
+    _current = Engine::RoutineHandle();
+    SetGain(0);
+}
+
+void CameraShakeManager::SetGain(float gain) {
+    if (Engine::CameraNoise* shaker = _shaker.Get()) {
+        shaker->SetAmplitudeGain(gain);
+    }
+}
+
+void CameraShakeManager::Shake(const CameraShakeData& cameraShakeData) {
+    SetGain(cameraShakeData.AmplitudeGain());
+    Engine::Component* runner = _routineRunner.Get();
+    if (!runner) {
+        return;
+    }
+    if (_current.IsRunning()) {
+        runner->StopRoutine(_current);
+    }
+    _current = runner->StartRoutine(ShakeFor(cameraShakeData.Duration()));
+}
+
+Engine::Routine CameraShakeManager::ShakeFor(float duration) {
+    co_await Engine::WaitForSeconds{duration};
+    SetGain(0);
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,29 @@
+#include "src/gameplay/stage/VfxController.h"
+
+#include "engine/render/ParticleSystem.h"
+
+namespace Gameplay {
+
+void VfxController::DeclareFields(Engine::FieldTable<VfxController>& f) {
+    f.Field("particles", &VfxController::particles);
+    f.Field("ManualDestroy", &VfxController::_manualDestroy);
+}
+
+void VfxController::Play() {
+    for (Engine::ParticleSystem* system : particles) {
+        if (system) {
+            system->Play(true);
+        }
+    }
+}
+
+bool VfxController::IsAlive() const {
+    for (const Engine::ParticleSystem* system : particles) {
+        if (system && system->IsAlive(true)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,74 @@
+#include "tests/combat/CombatWorld.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "src/composition/InjectionContainer.h"
+#include "src/composition/Startup.h"
+#include "src/gameplay/combat/CombatTypes.h"
+#include "src/gameplay/combat/DamageCollisionManager.h"
+#include "src/gameplay/combat/ProjectileManager.h"
+#include "src/gameplay/stage/StageTypes.h"
+#include "src/gameplay/stage/VfxManager.h"
+#include "src/toolbox/RoutineRunner.h"
+#include "tests/combat/CombatTestUnits.h"
+
+namespace CombatTest {
+
+void RegisterEverything() {
+    Engine::RegisterPhysicsComponents();
+    Engine::Render::RegisterTypes();
+    Engine::UI::RegisterTypes();
+    Teskor::ContextManagement::Startup::RegisterTypes();
+    Gameplay::RegisterCombatTypes();
+    Gameplay::RegisterStageTypes();
+    Engine::ClassRegistry::Register<TestTeam>();
+}
+
+CombatWorld::CombatWorld(double frameDelta)
+    : runtime(std::make_unique<Engine::FixedStepPlatform>(frameDelta)) {
+    RegisterEverything();
+    Teskor::ContextManagement::Startup::Install(runtime);
+    assets = &Engine::AssetDatabase::Install(runtime, dir.Path() / "assets");
+    Engine::Physics::Get().SetGravity(Engine::Vec3::Zero());
+
+    Engine::SceneObject& services = runtime.CreateObject("Services");
+    runner = &services.AddComponent<Harvel::Runtime::Utils::RoutineRunner>();
+    damage = &services.AddComponent<Gameplay::DamageCollisionManager>();
+    damage->SetLayerMasks(Engine::Layers::Mask({"HitTarget", "Wall"}));
+    Injector().Bind(runner);
+    Injector().Bind(damage);
+    vfx = Injector().Instantiate<Gameplay::VfxManager>();
+    Injector().Bind(vfx.get());
+    projectiles = Injector().Instantiate<Gameplay::ProjectileManager>();
+    Injector().Bind(projectiles.get());
+    // The services start (their physics-step callbacks run from the next frame on).
+    runtime.Frame();
+}
+
+CombatWorld::~CombatWorld() {
+    Injector().Unbind(projectiles.get());
+    Injector().Unbind(vfx.get());
+}
+
+Teskor::Injection::Injector& CombatWorld::Injector() {
+    return Teskor::Injection::InjectionContainer::Instance().Injector();
+}
+
+void CombatWorld::Write(const std::string& path, const std::string& json) {
+    std::filesystem::path file = dir.Path() / "assets" / (path + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << json;
+}
+
+Engine::SceneObject& CombatWorld::Spawn(const std::string& templatePath, Engine::Vec3 position) {
+    Engine::SceneObject& copy = runtime.Instantiate(assets->LoadTemplate(templatePath));
+    copy.GetTransform().SetPosition(position);
+    return copy;
+}
+
+}  // namespace CombatTest
