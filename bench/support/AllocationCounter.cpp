@@ -1,21 +1,30 @@
 #include "bench/support/AllocationCounter.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
-}
+std::atomic<bool> g_trapping{false};
+const bool g_trapWanted = std::getenv("ROLLSHOT_BENCH_TRAP") != nullptr;
+}  // namespace
 
 namespace Bench {
 uint64_t AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
+void SetTrapping(bool trapping) {
+    g_trapping.store(trapping && g_trapWanted);
+}
 }  // namespace Bench
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_trapping.load(std::memory_order_relaxed)) {
+        std::raise(SIGTRAP);
+    }
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }

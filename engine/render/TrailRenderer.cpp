@@ -23,6 +23,10 @@ void TrailRenderer::Clear() {
 }
 
 void TrailRenderer::AddPosition(Vec3 position) {
+    if (_points.capacity() == 0) {
+        // Room for a typical trail at once, so that pooled trails do not grow frame by frame.
+        _points.reserve(64);
+    }
     _points.push_back({position, _clock});
 }
 
