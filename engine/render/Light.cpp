@@ -6,7 +6,8 @@
 namespace Engine {
 
 void Light::DeclareFields(FieldTable<Light>& f) {
-    f.Field("type", &Light::type);
+    // "type" names the component in content, so the kind of light goes by another name.
+    f.Field("lightType", &Light::type);
     f.Field("color", &Light::color);
     f.Field("intensity", &Light::intensity);
     f.Field("range", &Light::range);
