@@ -1,132 +1,56 @@
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 
+#include "bench/combat/SandboxRun.h"
 #include "bench/support/AllocationCounter.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "src/composition/InjectContext.h"
-#include "src/composition/InjectionContainer.h"
-#include "src/composition/Startup.h"
-#include "src/gameplay/combat/HeroController.h"
-#include "src/gameplay/combat/ProjectileController.h"
-#include "src/gameplay/combat/ProjectileInfo.h"
-#include "src/gameplay/combat/ProjectileManager.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
-#include "src/gameplay/sandbox/SandboxManager.h"
-#include "src/input/InputTypes.h"
-#include "src/toolbox/RoutineRunner.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
 
-using namespace Engine;
-
-// The run-long routine runner, as the game's project context provides it.
-class BenchProjectContext : public Teskor::Injection::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Harvel::Runtime::Utils::RoutineRunner>(
-            &object.AddComponent<Harvel::Runtime::Utils::RoutineRunner>());
-    }
-};
-
-std::filesystem::path SourceAssets() {
-    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
-        return env;
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+void Report(benchmark::State& state, const Bench::SandboxRun& run) {
+    state.counters["projectiles"] = static_cast<double>(run.InFlight());
+    state.counters["launched"] = static_cast<double>(run.Launched());
 }
 
-// The game's content copied next to a project context of its own, removed afterwards.
-class ContentCopy {
-public:
-    ContentCopy() {
-        _dir = std::filesystem::temp_directory_path() /
-               ("rollshot-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::remove_all(_dir);
-        std::filesystem::copy(SourceAssets(), _dir, std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(_dir / "resources");
-        std::ofstream(_dir / "resources" / "ProjectContext.json")
-            << R"({"name": "ProjectContext", "components": [{"type": "BenchProjectContext"}]})";
-    }
-    ~ContentCopy() { std::filesystem::remove_all(_dir); }
-    const std::filesystem::path& Path() const { return _dir; }
-
-private:
-    std::filesystem::path _dir;
-};
-
-// One frame of the sandbox with 600 projectiles of both sides in flight: as shots hit the walls
-// and stop, new ones are launched from around the arena so that 600 stay up.
+// One frame of the sandbox with 600 projectiles in flight, headless: nothing is drawn.
 void BM_SandboxFrameWith600Projectiles(benchmark::State& state) {
-    Log::SetConsoleLevel(LogLevel::Error);
-    ContentCopy content;
-    RegisterPhysicsComponents();
-    Render::RegisterTypes();
-    UI::RegisterTypes();
-    Teskor::Inputs::RegisterTypes();
-    Teskor::ContextManagement::Startup::RegisterTypes();
-    Teskor::Injection::RegisterInjectable<BenchProjectContext>();
-    Gameplay::RegisterTypes();
-
-    Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
-    Teskor::ContextManagement::Startup::Install(runtime);
-    AssetDatabase& assets = AssetDatabase::Install(runtime, content.Path());
-    runtime.LoadSceneNow("Sandbox");
-    auto* manager =
-        runtime.ActiveScene().FindRoot("Sandbox")->GetComponent<Gameplay::SandboxManager>();
-    Gameplay::HeroController* hero = manager->HeroController();
-    hero->Stop();  // protected: the run stays the same however long it lasts
-    auto* projectiles = Teskor::Injection::InjectionContainer::Instance()
-                            .Injector()
-                            .Get<Gameplay::ProjectileManager>();
-
-    Gameplay::ProjectileController* arrow = assets.LoadTemplate("templates/projectiles/arrow")
-                                                .GetComponent<Gameplay::ProjectileController>();
-    Gameplay::ProjectileController* orb = assets.LoadTemplate("templates/projectiles/orb")
-                                              .GetComponent<Gameplay::ProjectileController>();
-    int launched = 0;
-    auto topUp = [&] {
-        while (projectiles->ActiveProjectiles().size() < 600) {
-            // A steady pattern: origins on a ring around the centre, directions spread out.
-            float a = static_cast<float>(launched) * 2.39996f;
-            Gameplay::ProjectileInfo info;
-            bool enemy = launched % 2 == 0;
-            info.Prefab = enemy ? orb : arrow;
-            info.Origin = {4.0f * std::cos(a), 1.0f, 4.0f * std::sin(a)};
-            info.Direction = {std::cos(a * 1.7f), 0.0f, std::sin(a * 1.7f)};
-            info.AttackPower = 1;
-            info.TeamData = enemy ? Gameplay::TeamData::Enemy : Gameplay::TeamData::Player;
-            projectiles->Create(info);
-            ++launched;
-        }
-    };
-    // Warm: the pools of shots and effects, the contact records and the physics have grown to
-    // what the run needs.
-    for (int i = 0; i < 900; ++i) {
-        topUp();
-        runtime.Frame();
-    }
+    Bench::SandboxRun run(std::make_unique<Engine::FixedStepPlatform>(1.0 / 60.0));
+    run.Warm();
     {
         Bench::AllocationScope allocations(state);
         for (auto _ : state) {
-            topUp();
-            runtime.Frame();
+            run.Frame();
         }
     }
-    state.counters["projectiles"] = static_cast<double>(projectiles->ActiveProjectiles().size());
-    state.counters["launched"] = static_cast<double>(launched);
+    Report(state, run);
 }
 BENCHMARK(BM_SandboxFrameWith600Projectiles)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn in a window (under Xvfb, Mesa's software renderer), without vsync, so the
+// difference to the headless frame is the cost of drawing.
+void BM_SandboxFrameWith600ProjectilesDrawn(benchmark::State& state) {
+    std::unique_ptr<Engine::SdlPlatform> window;
+    try {
+        Engine::SdlPlatformOptions options;
+        options.vsync = false;
+        window = std::make_unique<Engine::SdlPlatform>(options);
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("no window: ") + e.what()).c_str());
+        return;
+    }
+    Engine::SdlPlatform& sdl = *window;
+    Bench::SandboxRun run(std::move(window));
+    sdl.SyncScreen();
+    run.Warm();
+    {
+        Bench::AllocationScope allocations(state);
+        for (auto _ : state) {
+            run.Frame();
+        }
+    }
+    Report(state, run);
+}
+BENCHMARK(BM_SandboxFrameWith600ProjectilesDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

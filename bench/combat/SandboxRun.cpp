@@ -1,0 +1,119 @@
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench/combat/SandboxRun.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "src/composition/InjectContext.h"
+#include "src/composition/InjectionContainer.h"
+#include "src/composition/Startup.h"
+#include "src/gameplay/combat/HeroController.h"
+#include "src/gameplay/combat/ProjectileController.h"
+#include "src/gameplay/combat/ProjectileInfo.h"
+#include "src/gameplay/combat/ProjectileManager.h"
+#include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/sandbox/SandboxManager.h"
+#include "src/input/InputTypes.h"
+#include "src/toolbox/RoutineRunner.h"
+
+namespace Bench {
+namespace {
+
+using namespace Engine;
+
+// The run-long routine runner, as the game's project context provides it.
+class BenchProjectContext : public Teskor::Injection::InjectContext {
+protected:
+    void OnInjectStart() override {
+        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
+        InjectAndBind<Harvel::Runtime::Utils::RoutineRunner>(
+            &object.AddComponent<Harvel::Runtime::Utils::RoutineRunner>());
+    }
+};
+
+std::filesystem::path SourceAssets() {
+    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
+        return env;
+    }
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+}
+
+void RegisterSandboxTypes() {
+    RegisterPhysicsComponents();
+    Render::RegisterTypes();
+    UI::RegisterTypes();
+    Teskor::Inputs::RegisterTypes();
+    Teskor::ContextManagement::Startup::RegisterTypes();
+    Teskor::Injection::RegisterInjectable<BenchProjectContext>();
+    Gameplay::RegisterTypes();
+}
+
+}  // namespace
+
+ContentCopy::ContentCopy() {
+    _dir = std::filesystem::temp_directory_path() /
+           ("rollshot-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::remove_all(_dir);
+    std::filesystem::copy(SourceAssets(), _dir, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(_dir / "resources");
+    std::ofstream(_dir / "resources" / "ProjectContext.json")
+        << R"({"name": "ProjectContext", "components": [{"type": "BenchProjectContext"}]})";
+}
+
+ContentCopy::~ContentCopy() {
+    std::filesystem::remove_all(_dir);
+}
+
+SandboxRun::SandboxRun(std::unique_ptr<Platform> platform) : _runtime(std::move(platform)) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    RegisterSandboxTypes();
+    Teskor::ContextManagement::Startup::Install(_runtime);
+    AssetDatabase& assets = AssetDatabase::Install(_runtime, _content.Path());
+    _runtime.LoadSceneNow("Sandbox");
+    auto* manager =
+        _runtime.ActiveScene().FindRoot("Sandbox")->GetComponent<Gameplay::SandboxManager>();
+    manager->HeroController()->Stop();
+    _projectiles = Teskor::Injection::InjectionContainer::Instance()
+                       .Injector()
+                       .Get<Gameplay::ProjectileManager>();
+    _arrow = assets.LoadTemplate("templates/projectiles/arrow")
+                 .GetComponent<Gameplay::ProjectileController>();
+    _orb = assets.LoadTemplate("templates/projectiles/orb")
+               .GetComponent<Gameplay::ProjectileController>();
+}
+
+void SandboxRun::TopUp() {
+    while (_projectiles->ActiveProjectiles().size() < 600) {
+        // A steady pattern: origins on a ring around the centre, directions spread out.
+        float a = static_cast<float>(_launched) * 2.39996f;
+        Gameplay::ProjectileInfo info;
+        bool enemy = _launched % 2 == 0;
+        info.Prefab = enemy ? _orb : _arrow;
+        info.Origin = {4.0f * std::cos(a), 1.0f, 4.0f * std::sin(a)};
+        info.Direction = {std::cos(a * 1.7f), 0.0f, std::sin(a * 1.7f)};
+        info.AttackPower = 1;
+        info.TeamData = enemy ? Gameplay::TeamData::Enemy : Gameplay::TeamData::Player;
+        _projectiles->Create(info);
+        ++_launched;
+    }
+}
+
+void SandboxRun::Warm(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Frame();
+    }
+}
+
+size_t SandboxRun::InFlight() const {
+    return _projectiles->ActiveProjectiles().size();
+}
+
+}  // namespace Bench
