@@ -1,10 +1,12 @@
 #include "src/gameplay/sandbox/GameplayTypes.h"
 
+#include "src/audio/RegisterTypes.h"
 #include "src/composition/InjectableTypes.h"
 #include "src/gameplay/combat/CombatTypes.h"
 #include "src/gameplay/sandbox/SandboxContext.h"
 #include "src/gameplay/sandbox/SandboxDummy.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
+#include "src/gameplay/sandbox/SandboxSounds.h"
 #include "src/gameplay/stage/StageTypes.h"
 
 namespace Gameplay {
@@ -14,6 +16,8 @@ void RegisterSandboxTypes() {
     RegisterInjectable<SandboxContext>();
     RegisterInjectable<SandboxManager>();
     Engine::ClassRegistry::Register<SandboxDummy>();
+    Engine::ClassRegistry::Register<SandboxSounds>();
+    Teskor::Audio::RegisterTypes();  // the sounds the sandbox plays
 }
 
 void RegisterTypes() {
