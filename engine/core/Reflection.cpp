@@ -301,6 +301,14 @@ Registry& TheRegistry() {
 }  // namespace
 
 const ClassInfo& ClassRegistry::Add(ClassInfo info) {
+    if (info.kind != ClassKind::Struct) {
+        for (const auto& field : info.fields) {
+            if (field.name == "type") {
+                // Content could never set it: "type" names the class of a component or asset.
+                throw std::logic_error(info.name + " declares an authored field named \"type\"");
+            }
+        }
+    }
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     if (auto it = r.byType.find(info.type); it != r.byType.end()) {

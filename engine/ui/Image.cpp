@@ -7,7 +7,8 @@ namespace Engine::UI {
 void Image::DeclareFields(FieldTable<Image>& f) {
     f.Base<Graphic>();
     f.Field("sprite", &Image::sprite);
-    f.Field("type", &Image::type);
+    // "type" names the component in content, so the kind of image goes by another name.
+    f.Field("imageType", &Image::type);
     f.Field("fillMethod", &Image::fillMethod);
     f.Field("fillOrigin", &Image::fillOrigin);
     f.Field("fillAmount", &Image::fillAmount);

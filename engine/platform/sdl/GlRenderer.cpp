@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/sdl/FontLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 namespace {
@@ -111,6 +114,61 @@ void main() {
 }
 )";
 
+// The user interface: screen pixels (origin lower-left) to clip space; colours as authored.
+const char* const UiVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aSize;
+layout(location = 4) in float aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vSize;
+flat out int vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vSize = aSize;
+    vShape = int(aShape + 0.5);
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes (UiShape): 0 solid, 1 disc, 2 ring, 3 rounded rectangle, 4 a glyph from the atlas.
+// Edges are smoothed over one pixel.
+const char* const UiFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vSize;
+flat in int vShape;
+uniform sampler2D uAtlas;
+uniform vec2 uScreen;
+out vec4 oColor;
+void main() {
+    // Distance from the centre in radii, and how much of it one pixel spans.
+    float d = length(vUv * 2.0 - 1.0);
+    float pixel = max(length(vec2(dFdx(d), dFdy(d))), 1e-6);
+    float a = 1.0;
+    if (vShape == 1 || vShape == 2) {
+        a = clamp((1.0 - d) / pixel + 0.5, 0.0, 1.0);
+        if (vShape == 2) {
+            a *= clamp((d - 0.8) / pixel + 0.5, 0.0, 1.0);
+        }
+    } else if (vShape == 3) {
+        vec2 halfSize = vSize * 0.5;
+        vec2 q = (vUv - 0.5) * vSize;  // pixels from the centre
+        float r = min(min(halfSize.x, halfSize.y) * 0.5, min(uScreen.x, uScreen.y) * 0.025);
+        vec2 e = abs(q) - (halfSize - r);
+        float outside = length(max(e, 0.0)) + min(max(e.x, e.y), 0.0) - r;
+        a = clamp(0.5 - outside, 0.0, 1.0);
+    } else if (vShape == 4) {
+        a = texture(uAtlas, vUv).r;
+    }
+    oColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
 float ToLinear(float c) {
     return c <= 0.0f ? 0.0f : std::pow(c, 2.2f);
 }
@@ -197,6 +255,30 @@ GlRenderer::GlRenderer(bool gles) : _gles(gles) {
     _colored.viewProjection = glGetUniformLocation(_colored.id, "uViewProjection");
     _colored.shape = glGetUniformLocation(_colored.id, "uShape");
 
+    _uiProgram.id = Compile(UiVertexShader, UiFragmentShader);
+    _uiProgram.screen = glGetUniformLocation(_uiProgram.id, "uScreen");
+    _uiProgram.atlas = glGetUniformLocation(_uiProgram.id, "uAtlas");
+    glGenVertexArrays(1, &_uiVao);
+    glGenBuffers(1, &_uiVertices);
+    glGenBuffers(1, &_uiIndices);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _uiIndices);
+    {
+        auto stride = static_cast<GLsizei>(sizeof(UiGpuVertex));
+        auto attribute = [&](GLuint index, GLint size, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset));
+        };
+        attribute(0, 2, offsetof(UiGpuVertex, x));
+        attribute(1, 2, offsetof(UiGpuVertex, u));
+        attribute(2, 4, offsetof(UiGpuVertex, r));
+        attribute(3, 2, offsetof(UiGpuVertex, width));
+        attribute(4, 1, offsetof(UiGpuVertex, shape));
+    }
+    glBindVertexArray(0);
+
     glGenVertexArrays(1, &_streamVao);
     glGenBuffers(1, &_streamVertices);
     glGenBuffers(1, &_streamIndices);
@@ -225,8 +307,15 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &_streamVao);
     glDeleteBuffers(1, &_streamVertices);
     glDeleteBuffers(1, &_streamIndices);
+    glDeleteVertexArrays(1, &_uiVao);
+    glDeleteBuffers(1, &_uiVertices);
+    glDeleteBuffers(1, &_uiIndices);
+    if (_atlasTexture) {
+        glDeleteTextures(1, &_atlasTexture);
+    }
     glDeleteProgram(_lit.id);
     glDeleteProgram(_colored.id);
+    glDeleteProgram(_uiProgram.id);
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
@@ -526,6 +615,67 @@ void GlRenderer::DrawDebug(DebugDraw& debug, const Matrix4x4& viewProjection) {
     }
     _stats.debugLines = static_cast<int>(_debugLines.size());
     DrawColored(GL_LINES, 0, false, false, viewProjection);
+}
+
+void GlRenderer::UploadAtlas() {
+    const std::vector<uint8_t>& pixels = _atlas.Pixels();
+    if (pixels.empty()) {
+        return;  // no letters yet
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!_atlasTexture) {
+        glGenTextures(1, &_atlasTexture);
+        glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlas.Width(), _atlas.Height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, pixels.data());
+    } else if (int begin = 0, end = 0; _atlas.DirtyRows(begin, end)) {
+        glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, 0, begin, _atlas.Width(), end - begin, GL_RED, GL_UNSIGNED_BYTE,
+            pixels.data() + static_cast<size_t>(begin) * static_cast<size_t>(_atlas.Width()));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    _atlas.MarkClean();
+}
+
+void GlRenderer::DrawUi(const UI::UiDrawList& list, FontLibrary& fonts, int width, int height) {
+    _ui.Build(list, fonts, _atlas);
+    _stats.uiQuads = _ui.LastStats().quads;
+    _stats.uiGlyphs = _ui.LastStats().glyphs;
+    const std::vector<UiGpuVertex>& vertices = _ui.Vertices();
+    const std::vector<uint32_t>& indices = _ui.Indices();
+    if (indices.empty() || width <= 0 || height <= 0) {
+        return;
+    }
+    UploadAtlas();
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_uiProgram.id);
+    glUniform2f(_uiProgram.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(_uiProgram.atlas, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiGpuVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 }  // namespace Engine

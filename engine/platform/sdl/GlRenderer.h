@@ -9,19 +9,26 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/sdl/GlyphAtlas.h"
+#include "engine/platform/sdl/UiBatcher.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Matrix4x4.h"
 
 namespace Engine {
 
 class Camera;
+class FontLibrary;
 class Mesh;
 class RenderWorld;
+namespace UI {
+class UiDrawList;
+}
 
 // Draws the render world with OpenGL ES 3.0 (or desktop OpenGL 3.3 core, which runs the same
 // shaders with another version line): lit meshes (directional and point lights, ambient,
-// emission), camera-facing particles, trail ribbons and the debug lines. Meshes are uploaded on
-// first use and again when they change; buffers for the rest are reused from frame to frame.
+// emission), camera-facing particles, trail ribbons and the debug lines, then the user interface
+// over them. Meshes are uploaded on first use and again when they change; buffers for the rest
+// are reused from frame to frame.
 class GlRenderer {
 public:
     struct Stats {
@@ -29,6 +36,8 @@ public:
         int particles = 0;
         int trailPoints = 0;
         int debugLines = 0;
+        int uiQuads = 0;
+        int uiGlyphs = 0;
     };
 
     // Compiles the shaders; throws std::runtime_error with the driver's log when it cannot.
@@ -40,6 +49,9 @@ public:
     // Draws into the bound framebuffer of `width` x `height` pixels. Without a camera the frame
     // is cleared to black. With `debug` on, its shapes are drawn over everything.
     void Draw(RenderWorld& world, const Camera* camera, DebugDraw* debug, int width, int height);
+    // Draws the user interface over the frame (after Draw): the list's items back to front in
+    // screen pixels, blended, in one draw call; letters from `fonts`.
+    void DrawUi(const UI::UiDrawList& list, FontLibrary& fonts, int width, int height);
     const Stats& LastStats() const { return _stats; }
 
 private:
@@ -63,6 +75,10 @@ private:
         GLuint id = 0;
         GLint viewProjection, shape;
     };
+    struct UiProgram {
+        GLuint id = 0;
+        GLint screen, atlas;
+    };
 
     GLuint Compile(const char* vertex, const char* fragment);
     GpuMesh& Upload(const Mesh& mesh);
@@ -74,6 +90,8 @@ private:
     // Streams `_colorVertices` (and `_colorIndices`, unless drawing lines) and draws them.
     void DrawColored(GLenum mode, int shape, bool additive, bool depthTest,
                      const Matrix4x4& viewProjection);
+    // Sends the glyph atlas's new rows to its texture (made on first use).
+    void UploadAtlas();
 
     bool _gles;
     LitProgram _lit;
@@ -84,6 +102,11 @@ private:
     std::vector<uint32_t> _colorIndices;
     std::vector<DebugLine> _debugLines;
     std::vector<std::pair<float, const void*>> _sorted;
+    UiProgram _uiProgram;
+    GLuint _uiVao = 0, _uiVertices = 0, _uiIndices = 0;
+    GLuint _atlasTexture = 0;
+    GlyphAtlas _atlas;
+    UiBatcher _ui;
     uint64_t _frame = 0;
     Stats _stats;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/FontLibrary.h"
 #include "engine/platform/sdl/GlFrameTarget.h"
 #include "engine/platform/sdl/GlRenderer.h"
 #include "engine/platform/sdl/SdlKeys.h"
@@ -18,10 +19,13 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 
-SdlPlatform::SdlPlatform(SdlPlatformOptions options) : _options(std::move(options)) {
+SdlPlatform::SdlPlatform(SdlPlatformOptions options)
+    : _options(std::move(options)), _fonts(std::make_shared<FontLibrary>()) {
     // Touch and mouse stay apart: a finger is not also a mouse, nor the other way round.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -123,9 +127,24 @@ void SdlPlatform::UpdateDrawableSize() {
     _input.SetSizes(_windowWidth, _windowHeight, _drawableWidth, _drawableHeight);
 }
 
+void SdlPlatform::InstallTextMetrics() {
+    UI::TextMetrics& metrics = UI::TextMetrics::Get();
+    if (metrics.measure) {
+        return;
+    }
+    metrics.measure = [fonts = _fonts](std::string_view text, std::string_view font, float fontSize,
+                                       float lineSpacing) {
+        return fonts->Measure(text, font, fontSize, lineSpacing);
+    };
+}
+
 void SdlPlatform::SyncScreen() {
     UpdateDrawableSize();
-    if (!Runtime::CurrentOrNull() || _drawableWidth <= 0 || _drawableHeight <= 0) {
+    if (!Runtime::CurrentOrNull()) {
+        return;
+    }
+    InstallTextMetrics();
+    if (_drawableWidth <= 0 || _drawableHeight <= 0) {
         return;
     }
     Screen::SetSize(_drawableWidth, _drawableHeight);
@@ -301,6 +320,10 @@ void SdlPlatform::Render(Runtime& engine) {
     _target->BeginDrawing();
     _renderer->Draw(RenderWorld::Get(), Camera::Main(), engine.FindService<DebugDraw>(),
                     _drawableWidth, _drawableHeight);
+    InstallTextMetrics();
+    UI::UiDrawList& ui = UI::UiDrawList::Get();
+    ui.Collect();
+    _renderer->DrawUi(ui, *_fonts, _drawableWidth, _drawableHeight);
     if (_overlay) {
         try {
             _overlay();

@@ -15,6 +15,7 @@ struct _SDL_GameController;
 
 namespace Engine {
 
+class FontLibrary;
 class GlFrameTarget;
 class GlRenderer;
 class Input;
@@ -37,7 +38,9 @@ struct SdlPlatformOptions {
 // The desktop (and phone) platform: an SDL window with an OpenGL ES 3.0 context (desktop OpenGL
 // 3.3 core where ES is missing), paced to the target frame rate, drawing the render world with
 // the main camera; touch, mouse, keyboard and gamepad fed to the Input service; focus and the
-// window's close button reported to the engine.
+// window's close button reported to the engine. The user interface (UiDrawList) is drawn over
+// the scene, its text in the fonts of FontLibrary, whose metrics it installs as the engine's
+// TextMetrics so that layout measures what is drawn.
 //
 // Create it before the runtime and hand it over:
 //     auto platform = std::make_unique<SdlPlatform>(options);   // throws when there is no window
@@ -61,8 +64,9 @@ public:
     bool QuitRequested() const override { return _quitRequested; }
     bool IsHeadless() const override { return false; }
 
-    // Sets Screen to the drawable size of the window (the running engine's). PollInput does it
-    // every frame; call it once after creating the runtime so that the first scene sees it.
+    // Sets Screen to the drawable size of the window and installs the text metrics (the running
+    // engine's). PollInput does it every frame; call it once after creating the runtime so that
+    // the first scene sees them.
     void SyncScreen();
 
     // Writes the last frame drawn as a PNG. Throws std::runtime_error
@@ -78,6 +82,7 @@ public:
     SDL_Window* Window() const { return _window; }
     void* GlContext() const { return _context; }
     const GlRenderer& Renderer() const { return *_renderer; }
+    FontLibrary& Fonts() const { return *_fonts; }
 
     // Sees every SDL event before the game (the debug console). Returning true keeps a press or
     // a move from the game; releases always reach it, so nothing stays held.
@@ -92,6 +97,7 @@ private:
     void OpenGamepad(int deviceIndex);
     void CloseGamepad();
     void UpdateDrawableSize();
+    void InstallTextMetrics();
 
     SdlPlatformOptions _options;
     SDL_Window* _window = nullptr;
@@ -100,6 +106,8 @@ private:
     std::string _graphics;
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<GlFrameTarget> _target;
+    // Shared with the engine's TextMetrics, which may outlive the platform.
+    std::shared_ptr<FontLibrary> _fonts;
     int _windowWidth = 0, _windowHeight = 0;
     int _drawableWidth = 0, _drawableHeight = 0;
     uint64_t _lastFrame = 0;
