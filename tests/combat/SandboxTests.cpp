@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -169,6 +170,29 @@ TEST_F(SandboxTest, ARollThroughTheStickLeavesNoLastingInvincibility) {
     EXPECT_FALSE(hero->IsRolling());
     EXPECT_FALSE(hero->IsInvincible());
     EXPECT_GT(hero->GetTransform().Position().x, 2.0f) << "it rolled to the right";
+}
+
+}  // namespace
+
+namespace {
+
+// On a desktop the keys drive the stick: holding a direction through a roll walks on after it.
+TEST_F(SandboxTest, AHeldKeyWalksOnAfterARoll) {
+    Input& input = Input::Get();
+    runtime.Frame();
+    input.KeyDown(Key::W);
+    input.KeyDown(Key::Space);  // forward, and the roll key
+    runtime.Frame();
+    input.KeyUp(Key::Space);
+    EXPECT_TRUE(hero->IsRolling());
+    for (int i = 0; i < 60 && hero->IsRolling(); ++i) {
+        runtime.Frame();
+    }
+    ASSERT_FALSE(hero->IsRolling());
+    float afterRoll = hero->GetTransform().Position().z;
+    runtime.RunFrames(30);
+    EXPECT_GT(hero->GetTransform().Position().z, afterRoll + 0.5f)
+        << "the hero walks on while W is held";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "src/gameplay/combat/IUnitTeamController.h"
 #include "src/gameplay/stage/CameraShakeData.h"
 #include "src/gameplay/stage/CameraShakeManager.h"
+#include "src/input/KeyboardStickDriver.h"
 
 namespace Gameplay {
 
@@ -20,6 +21,7 @@ void SandboxManager::DeclareFields(Engine::FieldTable<SandboxManager>& f) {
     f.Field("heroSpawn", &SandboxManager::heroSpawn);
     f.Field("cameraShakeManager", &SandboxManager::cameraShakeManager);
     f.Field("hitShake", &SandboxManager::hitShake);
+    f.Field("keyboardStick", &SandboxManager::keyboardStick);
 }
 
 void SandboxManager::DeclareInjections(Teskor::Injection::InjectionTable<SandboxManager>& t) {
@@ -44,6 +46,9 @@ void SandboxManager::OnReady() {
         if (hitShake) {
             _heroDamaged = _heroController->OnDamaged.Subscribe([this] { hitShake->Shake(); });
         }
+    }
+    if (keyboardStick) {
+        _heroRollEnd = _heroController->OnRollEnd.Subscribe([this] { keyboardStick->Repress(); });
     }
     _heroController->Initialize(*_heroInfo, *heroData->DefaultWeapon);
     _heroController->SpawnAt(heroSpawn ? heroSpawn->Position() : Engine::Vec3::Zero());

@@ -9,6 +9,9 @@
 namespace Engine {
 class VirtualCamera;
 }
+namespace Teskor::Inputs {
+class KeyboardStickDriver;
+}
 
 namespace Gameplay {
 
@@ -39,9 +42,12 @@ private:
     Engine::Transform* heroSpawn = nullptr;
     CameraShakeManager* cameraShakeManager = nullptr;
     const CameraShakeData* hitShake = nullptr;
+    // Desktop play: a held key walks on after a roll, as a finger that moves again would.
+    Teskor::Inputs::KeyboardStickDriver* keyboardStick = nullptr;
 
     Gameplay::HeroController* _heroController = nullptr;
     Engine::Subscription _heroDamaged;
+    Engine::Subscription _heroRollEnd;
 };
 
 }  // namespace Gameplay
