@@ -27,12 +27,19 @@ void AudioManager::Initialize() {
     prefab.GetTransform().SetParent(&GetTransform(), false);
 
     if (!_pool) {
-        _pool = std::make_unique<Toolbox::GenericPool<AudioController*>>([this] {
-            Engine::Runtime& rt = Engine::Runtime::Current();
-            AudioController& controller = rt.Instantiate(*_audioControllerPrefab);
-            rt.DontDestroyOnLoad(controller.GetSceneObject());
-            return &controller;
-        });
+        _pool = std::make_unique<Toolbox::GenericPool<AudioController*>>(
+            [this] {
+                Engine::Runtime& rt = Engine::Runtime::Current();
+                AudioController& controller = rt.Instantiate(*_audioControllerPrefab);
+                rt.DontDestroyOnLoad(controller.GetSceneObject());
+                // Subscribed once for the controller's life, so that a play allocates nothing.
+                _completeSubscriptions.push_back(controller.OnComplete.Subscribe(
+                    [this](AudioController& completed) { OnAudioComplete(completed); }));
+                return &controller;
+            },
+            nullptr,
+            // An idle controller is switched off, so it neither plays nor reports completing.
+            [](AudioController* idle) { idle->GetSceneObject().SetActive(false); });
     }
     _pool->ClearPool();
     _loopedAudio.clear();
@@ -41,8 +48,6 @@ void AudioManager::Initialize() {
 void AudioManager::Play(const AudioData& audioData) {
     AudioController* controller = _pool->Get();
     controller->GetSceneObject().SetActive(true);
-    _completeSubscriptions[controller] = controller->OnComplete.Subscribe(
-        [this](AudioController& completed) { OnAudioComplete(completed); });
 
     Engine::Random& random = Engine::Random::Shared();
     const auto& clips = audioData.Clips();
@@ -73,8 +78,6 @@ void AudioManager::Play(const AudioData& audioData) {
 }
 
 void AudioManager::OnAudioComplete(AudioController& audioController) {
-    // Ends the subscription that is being raised; nothing of it is used afterwards.
-    _completeSubscriptions.erase(&audioController);
     _pool->Pool(&audioController);
 }
 

@@ -40,7 +40,7 @@ private:
 
     std::unique_ptr<Toolbox::GenericPool<AudioController*>> _pool;
     std::unordered_map<const AudioData*, std::vector<AudioController*>> _loopedAudio;
-    std::unordered_map<AudioController*, Engine::Subscription> _completeSubscriptions;
+    std::vector<Engine::Subscription> _completeSubscriptions;  // one per controller ever made
     AudioController* _audioControllerPrefab = nullptr;
 
     static Engine::Weak<AudioManager> _instance;
