@@ -114,6 +114,7 @@ void RegisterGameTypes() {
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
     Composition::Install(runtime);
+    InstallDebugViews();
 }
 
 int RunGame(const Options& options) {
