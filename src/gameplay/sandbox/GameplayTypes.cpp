@@ -1,5 +1,6 @@
 #include "src/gameplay/sandbox/GameplayTypes.h"
 
+#include "engine/navigation/Navigation.h"
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/InjectableTypes.h"
 #include "src/gameplay/combat/CombatTypes.h"
@@ -17,7 +18,8 @@ void RegisterSandboxTypes() {
     RegisterInjectable<SandboxManager>();
     Engine::ClassRegistry::Register<SandboxDummy>();
     Engine::ClassRegistry::Register<SandboxSounds>();
-    Teskor::Audio::RegisterTypes();  // the sounds the sandbox plays
+    Teskor::Audio::RegisterTypes();          // the sounds the sandbox plays
+    Engine::RegisterNavigationComponents();  // and its navigation mesh
 }
 
 void RegisterTypes() {
