@@ -27,8 +27,8 @@ class AssetDatabase::Reader final : public ReadContext {
 public:
     Reader(AssetDatabase& db, std::string displayName) : _db(db) { file = std::move(displayName); }
 
-    DataAsset* ResolveAsset(std::string_view path, TypeKey type) override {
-        return &_db.LoadAsset(path, type);
+    DataAsset* ResolveAsset(std::string_view path, TypeKey /*type*/) override {
+        return &_db.LoadAsset(path);  // the field checks the class of what it gets
     }
 
     SceneObject* ResolveObject(std::string_view reference) override {
@@ -212,7 +212,7 @@ Json ParseFile(const std::filesystem::path& file, const std::string& display) {
 
 }  // namespace
 
-DataAsset& AssetDatabase::LoadAsset(std::string_view path, TypeKey expected) {
+DataAsset& AssetDatabase::LoadAsset(std::string_view path) {
     std::string key(path);
     if (auto it = _assets.find(key); it != _assets.end()) {
         return *it->second;
@@ -245,7 +245,6 @@ DataAsset& AssetDatabase::LoadAsset(std::string_view path, TypeKey expected) {
         _assets.erase(key);
         throw;
     }
-    (void)expected;
     return *asset;
 }
 

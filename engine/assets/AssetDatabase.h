@@ -37,10 +37,10 @@ public:
     static AssetDatabase& Current();
 
     // Throws AssetError naming the file and field path when the content is broken.
-    DataAsset& LoadAsset(std::string_view path, TypeKey expected);
+    DataAsset& LoadAsset(std::string_view path);
     template <typename T>
     T& Load(std::string_view path) {
-        DataAsset& asset = LoadAsset(path, TypeKey::Of<T>());
+        DataAsset& asset = LoadAsset(path);
         T* typed = dynamic_cast<T*>(&asset);
         if (!typed) {
             throw AssetError(std::string(path) + ": is a " + TypeKey::OfObject(asset).Name() +
