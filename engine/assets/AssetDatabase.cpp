@@ -223,16 +223,15 @@ DataAsset& AssetDatabase::LoadAsset(std::string_view path) {
     if (!json.is_object() || !json.contains("type")) {
         reader.Fail("expected a data asset {\"type\": ..., fields}");
     }
-    std::string type;
+    const ClassInfo* info = nullptr;
     {
         ReadContext::PathScope scope(reader, "type");
-        type = reader.ReadString(json["type"]);
-        const ClassInfo* info = ClassRegistry::Find(type);
+        std::string type = reader.ReadString(json["type"]);
+        info = ClassRegistry::Find(type);
         if (!info || info->kind != ClassKind::DataAsset || !info->create) {
             reader.Fail("unknown data asset type \"" + type + "\"");
         }
     }
-    const ClassInfo* info = ClassRegistry::Find(type);
     auto made = info->create();
     auto* asset = static_cast<DataAsset*>(made.release());
     asset->SetAssetPath(key);

@@ -618,46 +618,43 @@ void Runtime::DontDestroyOnLoad(SceneObject& object) {
     _persistentScene->_roots.push_back(std::move(owned));
 }
 
-SceneObject& Runtime::Instantiate(const SceneObject& original, Transform* parent) {
-    SceneObject* result = nullptr;
+SceneObject& Runtime::CopyAndPlace(const SceneObject& original, Transform* parent,
+                                   std::optional<Vec3> position, std::optional<Quat> rotation,
+                                   CloneState& state) {
+    SceneObject* placed = nullptr;
+    // One batch: the copy gets its pose before any of its callbacks run.
     BuildBatch([&] {
-        CloneState state;
         std::unique_ptr<SceneObject> copy = CloneTree(original, state);
         state.CopyAllFields();
-        result = &Place(std::move(copy), parent);
+        placed = &Place(std::move(copy), parent);
+        if (position) {
+            placed->GetTransform().SetPosition(*position);
+        }
+        if (rotation) {
+            placed->GetTransform().SetRotation(*rotation);
+        }
     });
-    return *result;
+    return *placed;
+}
+
+SceneObject& Runtime::Instantiate(const SceneObject& original, Transform* parent) {
+    CloneState state;
+    return CopyAndPlace(original, parent, std::nullopt, std::nullopt, state);
 }
 
 SceneObject& Runtime::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                   Transform* parent) {
-    SceneObject* result = nullptr;
-    BuildBatch([&] {
-        result = &Instantiate(original, parent);
-        result->GetTransform().SetPositionAndRotation(position, rotation);
-    });
-    return *result;
+    CloneState state;
+    return CopyAndPlace(original, parent, position, rotation, state);
 }
 
 Component* Runtime::InstantiateComponent(const Component& component, Transform* parent,
                                          std::optional<Vec3> position,
                                          std::optional<Quat> rotation) {
     // Copy the object the component sits on, then find the component's copy.
-    Component* found = nullptr;
-    BuildBatch([&] {
-        CloneState state;
-        std::unique_ptr<SceneObject> copy = CloneTree(component.GetSceneObject(), state);
-        state.CopyAllFields();
-        found = state.Map(const_cast<Component*>(&component));
-        SceneObject& placed = Place(std::move(copy), parent);
-        if (position) {
-            placed.GetTransform().SetPosition(*position);
-        }
-        if (rotation) {
-            placed.GetTransform().SetRotation(*rotation);
-        }
-    });
-    return found;
+    CloneState state;
+    CopyAndPlace(component.GetSceneObject(), parent, position, rotation, state);
+    return state.Map(const_cast<Component*>(&component));
 }
 
 std::unique_ptr<SceneObject> Runtime::CloneTree(const SceneObject& source, CloneState& map) {

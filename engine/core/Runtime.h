@@ -186,6 +186,9 @@ private:
     static void AssignScene(SceneObject& object, Scene* scene);
     static void MarkDestroyedTree(SceneObject& object);
     static std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, CloneState& state);
+    SceneObject& CopyAndPlace(const SceneObject& original, Transform* parent,
+                              std::optional<Vec3> position, std::optional<Quat> rotation,
+                              CloneState& state);
 
     std::unique_ptr<Platform> _platform;
     FrameLoop _loop;
