@@ -16,10 +16,10 @@
 
 namespace {
 
-using Teskor::Save::StoredCopy;
+using Rollshot::Data::StoredCopy;
 
 // Two stored copies held in memory.
-class MemoryReadWriter final : public Teskor::Save::ReadWriter {
+class MemoryReadWriter final : public Rollshot::Data::ReadWriter {
 public:
     MemoryReadWriter(std::optional<std::string> current, std::optional<std::string> backup)
         : _current(std::move(current)), _backup(std::move(backup)) {}
@@ -56,9 +56,9 @@ private:
 }
 
 // Loads through the save manager; what it accepted must survive a write and a second load.
-void LoadRecord(Teskor::Save::ISavable& model, Teskor::Save::ISavable& again,
+void LoadRecord(Rollshot::Data::ISavable& model, Rollshot::Data::ISavable& again,
                 std::optional<std::string> current, std::optional<std::string> backup) {
-    Teskor::Save::SaveManager manager;
+    Rollshot::Data::SaveManager manager;
     bool found = false;
     try {
         manager.TryLoad(
@@ -108,19 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (mode % 4) {
         case 0:
         case 1: {
-            Project::PlayerModel model, again;
+            Rollshot::Data::PlayerModel model, again;
             LoadRecord(model, again, current, backup);
             break;
         }
         case 2: {
-            Teskor::Currency::CurrencyModel model, again;
+            Rollshot::Data::CurrencyModel model, again;
             LoadRecord(model, again, current, backup);
             break;
         }
         case 3:
             try {
-                Teskor::Save::PreferencesStore::ParseEntries(current.value_or(""));
-            } catch (const Teskor::Save::SaveFormatError&) {
+                Rollshot::Data::PreferencesStore::ParseEntries(current.value_or(""));
+            } catch (const Rollshot::Data::SaveFormatError&) {
             }
             break;
     }

@@ -6,14 +6,14 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    Rollshot::ParsedOptions parsed = Rollshot::ParseOptions(args);
+    Rollshot::App::ParsedOptions parsed = Rollshot::App::ParseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "rollshot: %s\n", parsed.error.c_str());
         return 2;
     }
     if (parsed.options.help) {
-        std::printf("%s\n", Rollshot::Usage().c_str());
+        std::printf("%s\n", Rollshot::App::Usage().c_str());
         return 0;
     }
-    return Rollshot::RunGame(parsed.options);
+    return Rollshot::App::RunGame(parsed.options);
 }

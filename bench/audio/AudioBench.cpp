@@ -46,11 +46,11 @@ void BM_PlayOneShot(benchmark::State& state) {
               "MaxPitch": 1.2})";
     {
         Engine::Runtime runtime;
-        Teskor::Audio::RegisterTypes();
+        Rollshot::Audio::RegisterTypes();
         Engine::AssetDatabase& db = Engine::AssetDatabase::Install(runtime, root);
         Engine::AudioClipLibrary::Current().Add("audio/clips/blip",
                                                 Engine::AudioClip::Silence("blip", 0.05f));
-        const auto& blip = db.Load<Teskor::Audio::AudioData>("audio/blip");
+        const auto& blip = db.Load<Rollshot::Audio::AudioData>("audio/blip");
         for (int i = 0; i < 10; ++i) {
             blip.Play();
             runtime.Frame();

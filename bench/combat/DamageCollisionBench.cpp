@@ -18,21 +18,23 @@
 namespace {
 
 using namespace Engine;
-using Gameplay::TeamData;
+using Rollshot::Combat::TeamData;
 
 // A unit with a side and plenty of hit points.
-class BenchUnit : public Component, public Gameplay::IUnitTeamController, public Gameplay::IUnitHp {
+class BenchUnit : public Component,
+                  public Rollshot::Combat::IUnitTeamController,
+                  public Rollshot::Combat::IUnitHp {
 public:
-    Gameplay::TeamData team = Gameplay::TeamData::Enemy;
+    Rollshot::Combat::TeamData team = Rollshot::Combat::TeamData::Enemy;
     float hp = 1e9f;
 
-    Gameplay::TeamData TeamData() const override { return team; }
+    Rollshot::Combat::TeamData TeamData() const override { return team; }
     Event<>& OnHpChanged() override { return _changed; }
     float Hp() const override { return hp; }
     float MaxHp() const override { return 1e9f; }
     bool CanGetHit() const override { return true; }
     void ApplyDamage(const std::any& parameters) override {
-        hp -= Gameplay::DamageInfo::FromParameters(parameters).DamagePoints;
+        hp -= Rollshot::Combat::DamageInfo::FromParameters(parameters).DamagePoints;
     }
 
 private:
@@ -41,18 +43,18 @@ private:
 
 // A shot that keeps flying through whatever it hits.
 class BenchShot : public Component,
-                  public Gameplay::IUnitTeamController,
-                  public Gameplay::IUnitAttack {
+                  public Rollshot::Combat::IUnitTeamController,
+                  public Rollshot::Combat::IUnitAttack {
 public:
-    Gameplay::TeamData team = Gameplay::TeamData::Player;
+    Rollshot::Combat::TeamData team = Rollshot::Combat::TeamData::Player;
 
-    Gameplay::TeamData TeamData() const override { return team; }
+    Rollshot::Combat::TeamData TeamData() const override { return team; }
     bool CanAttack() const override { return true; }
     void SetCanAttack(bool) override {}
     float AttackPower() const override { return 1; }
     void NotifyOpponentHit(SceneObject*) override {}
-    Gameplay::CollisionMode CollisionMode() const override {
-        return Gameplay::CollisionMode::Enter;
+    Rollshot::Combat::CollisionMode CollisionMode() const override {
+        return Rollshot::Combat::CollisionMode::Enter;
     }
 };
 
@@ -61,7 +63,8 @@ public:
 void BM_DamageCollisionPass(benchmark::State& state) {
     Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
     Physics::Get().SetGravity(Vec3::Zero());
-    auto& manager = runtime.CreateObject("Damage").AddComponent<Gameplay::DamageCollisionManager>();
+    auto& manager =
+        runtime.CreateObject("Damage").AddComponent<Rollshot::Combat::DamageCollisionManager>();
     manager.SetLayerMasks(Layers::Mask({"HitTarget", "Wall"}));
     const int hitTarget = Layers::NameToLayer("HitTarget");
     const int projectile = Layers::NameToLayer("Projectile");

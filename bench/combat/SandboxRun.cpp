@@ -30,12 +30,12 @@ namespace {
 using namespace Engine;
 
 // The run-long routine runner, as the game's project context provides it.
-class BenchProjectContext : public Teskor::Injection::InjectContext {
+class BenchProjectContext : public Rollshot::Composition::InjectContext {
 protected:
     void OnInjectStart() override {
         SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Harvel::Runtime::Utils::RoutineRunner>(
-            &object.AddComponent<Harvel::Runtime::Utils::RoutineRunner>());
+        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
+            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
     }
 };
 
@@ -50,10 +50,10 @@ void RegisterSandboxTypes() {
     RegisterPhysicsComponents();
     Render::RegisterTypes();
     UI::RegisterTypes();
-    Teskor::Inputs::RegisterTypes();
-    Teskor::ContextManagement::Startup::RegisterTypes();
-    Teskor::Injection::RegisterInjectable<BenchProjectContext>();
-    Gameplay::RegisterTypes();
+    Rollshot::Input::RegisterTypes();
+    Rollshot::Composition::Startup::RegisterTypes();
+    Rollshot::Composition::RegisterInjectable<BenchProjectContext>();
+    Rollshot::Sandbox::RegisterTypes();
 }
 
 }  // namespace
@@ -75,32 +75,34 @@ ContentCopy::~ContentCopy() {
 SandboxRun::SandboxRun(std::unique_ptr<Platform> platform) : _runtime(std::move(platform)) {
     Log::SetConsoleLevel(LogLevel::Error);
     RegisterSandboxTypes();
-    Teskor::ContextManagement::Startup::Install(_runtime);
+    Rollshot::Composition::Startup::Install(_runtime);
     AssetDatabase& assets = AssetDatabase::Install(_runtime, _content.Path());
     _runtime.LoadSceneNow("Sandbox");
-    auto* manager =
-        _runtime.ActiveScene().FindRoot("Sandbox")->GetComponent<Gameplay::SandboxManager>();
+    auto* manager = _runtime.ActiveScene()
+                        .FindRoot("Sandbox")
+                        ->GetComponent<Rollshot::Sandbox::SandboxManager>();
     manager->HeroController()->Stop();
-    _projectiles = Teskor::Injection::InjectionContainer::Instance()
+    _projectiles = Rollshot::Composition::InjectionContainer::Instance()
                        .Injector()
-                       .Get<Gameplay::ProjectileManager>();
+                       .Get<Rollshot::Combat::ProjectileManager>();
     _arrow = assets.LoadTemplate("templates/projectiles/arrow")
-                 .GetComponent<Gameplay::ProjectileController>();
+                 .GetComponent<Rollshot::Combat::ProjectileController>();
     _orb = assets.LoadTemplate("templates/projectiles/orb")
-               .GetComponent<Gameplay::ProjectileController>();
+               .GetComponent<Rollshot::Combat::ProjectileController>();
 }
 
 void SandboxRun::TopUp() {
     while (_projectiles->ActiveProjectiles().size() < 600) {
         // A steady pattern: origins on a ring around the centre, directions spread out.
         float a = static_cast<float>(_launched) * 2.39996f;
-        Gameplay::ProjectileInfo info;
+        Rollshot::Combat::ProjectileInfo info;
         bool enemy = _launched % 2 == 0;
         info.Prefab = enemy ? _orb : _arrow;
         info.Origin = {4.0f * std::cos(a), 1.0f, 4.0f * std::sin(a)};
         info.Direction = {std::cos(a * 1.7f), 0.0f, std::sin(a * 1.7f)};
         info.AttackPower = 1;
-        info.TeamData = enemy ? Gameplay::TeamData::Enemy : Gameplay::TeamData::Player;
+        info.TeamData =
+            enemy ? Rollshot::Combat::TeamData::Enemy : Rollshot::Combat::TeamData::Player;
         _projectiles->Create(info);
         ++_launched;
     }

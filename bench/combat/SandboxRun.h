@@ -6,10 +6,10 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 class ProjectileController;
 class ProjectileManager;
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat
 
 namespace Bench {
 
@@ -50,9 +50,9 @@ public:
 private:
     ContentCopy _content;
     Engine::Runtime _runtime;
-    Gameplay::ProjectileManager* _projectiles = nullptr;
-    Gameplay::ProjectileController* _arrow = nullptr;
-    Gameplay::ProjectileController* _orb = nullptr;
+    Rollshot::Combat::ProjectileManager* _projectiles = nullptr;
+    Rollshot::Combat::ProjectileController* _arrow = nullptr;
+    Rollshot::Combat::ProjectileController* _orb = nullptr;
     int _launched = 0;
 };
 

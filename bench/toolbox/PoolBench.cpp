@@ -12,9 +12,9 @@
 
 namespace {
 
-using Teskor::Toolbox::DictionaryPool;
-using Teskor::Toolbox::HashSetPool;
-using Teskor::Toolbox::ListPool;
+using Rollshot::Toolbox::DictionaryPool;
+using Rollshot::Toolbox::HashSetPool;
+using Rollshot::Toolbox::ListPool;
 
 struct Enemy {
     int id;
@@ -83,7 +83,7 @@ BENCHMARK(BM_DictionaryPool_TakeFillReturn);
 void BM_GenericPool_GetPool(benchmark::State& state) {
     Enemy stock[16];
     int made = 0;
-    Teskor::Toolbox::GenericPool<Enemy*> pool([&] { return &stock[made++ % 16]; });
+    Rollshot::Toolbox::GenericPool<Enemy*> pool([&] { return &stock[made++ % 16]; });
     Enemy* out[16];
     for (auto& o : out) {
         o = pool.Get();
@@ -108,7 +108,7 @@ void BM_PrefabPool_GetPut(benchmark::State& state) {
     Engine::Runtime runtime;
     auto prefab = Engine::SceneObject::CreateTemplate("Projectile");
     auto& shot = prefab->AddComponent<Projectile>();
-    Core::PrefabPool<Projectile> pool;
+    Rollshot::Toolbox::PrefabPool<Projectile> pool;
     pool.Put(pool.Get(shot));
     Bench::AllocationScope scope(state);
     for (auto _ : state) {
@@ -122,11 +122,11 @@ void BM_Lifecycle_SafeInvoke(benchmark::State& state) {
     int calls = 0;
     Engine::Subscription subs[4];
     for (auto& s : subs) {
-        s = Teskor::Toolbox::Lifecycle::OnUpdate.Subscribe([&] { ++calls; });
+        s = Rollshot::Toolbox::Lifecycle::OnUpdate.Subscribe([&] { ++calls; });
     }
     Bench::AllocationScope scope(state);
     for (auto _ : state) {
-        Teskor::Toolbox::ActionExtensions::SafeInvoke(Teskor::Toolbox::Lifecycle::OnUpdate);
+        Rollshot::Toolbox::ActionExtensions::SafeInvoke(Rollshot::Toolbox::Lifecycle::OnUpdate);
     }
     benchmark::DoNotOptimize(calls);
 }

@@ -24,7 +24,7 @@ public:
     explicit TypeKey(const std::type_info& info) : _index(info) {}
 
     const std::string& Name() const;  // "HeroController"
-    std::string FullName() const;     // "Gameplay::HeroController"
+    std::string FullName() const;     // "Rollshot::Combat::HeroController"
     std::type_index Index() const { return _index; }
 
     bool operator==(const TypeKey& other) const { return _index == other._index; }

@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/DebugDraw.h"
 
-namespace Rollshot {
+namespace Rollshot::App {
 namespace {
 
 void DrawColliders(Engine::DebugDraw& draw) {
@@ -61,4 +61,4 @@ void InstallDebugViews() {
     });
 }
 
-}  // namespace Rollshot
+}  // namespace Rollshot::App

@@ -23,12 +23,12 @@
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
 #include "src/data/CurrencyData.h"
-#include "src/data/HeroConfigData.h"
 #include "src/data/SaveManager.h"
+#include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/input/InputTypes.h"
 
-namespace Rollshot {
+namespace Rollshot::App {
 namespace {
 
 constexpr const char* kFirstScene = "Sandbox";
@@ -103,17 +103,17 @@ void RegisterGameTypes() {
     Engine::RegisterNavigationComponents();
     Engine::Render::RegisterTypes();
     Engine::UI::RegisterTypes();
-    Teskor::Inputs::RegisterTypes();
-    Composition::RegisterTypes();
-    Teskor::Audio::RegisterTypes();
-    Engine::ClassRegistry::Register<Teskor::Save::SaveManager>();
-    Engine::ClassRegistry::Register<Teskor::Currency::CurrencyData>();
-    Engine::ClassRegistry::Register<Project::HeroConfigData>();
-    Gameplay::RegisterTypes();
+    Rollshot::Input::RegisterTypes();
+    Rollshot::Composition::RegisterTypes();
+    Rollshot::Audio::RegisterTypes();
+    Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
+    Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
+    Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
+    Rollshot::Sandbox::RegisterTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
-    Composition::Install(runtime);
+    Rollshot::Composition::Install(runtime);
     InstallDebugViews();
 }
 
@@ -178,4 +178,4 @@ int RunGame(const Options& options) {
     return 0;
 }
 
-}  // namespace Rollshot
+}  // namespace Rollshot::App

@@ -6,7 +6,7 @@ namespace Engine {
 class Runtime;
 }
 
-namespace Rollshot {
+namespace Rollshot::App {
 
 // Makes every class of the game known to content (components, data assets).
 void RegisterGameTypes();
@@ -15,4 +15,4 @@ void InstallStartupHooks(Engine::Runtime& runtime);
 // Runs the game as the command line asks; returns the process's exit code.
 int RunGame(const Options& options);
 
-}  // namespace Rollshot
+}  // namespace Rollshot::App

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace Rollshot {
+namespace Rollshot::App {
 namespace {
 
 template <typename T>
@@ -91,4 +91,4 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     return result;
 }
 
-}  // namespace Rollshot
+}  // namespace Rollshot::App

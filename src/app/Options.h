@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Rollshot {
+namespace Rollshot::App {
 
 // The executable's command line.
 struct Options {
@@ -27,4 +27,4 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
 
-}  // namespace Rollshot
+}  // namespace Rollshot::App

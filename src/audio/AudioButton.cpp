@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "src/audio/IClickable.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 void AudioButton::DeclareFields(Engine::FieldTable<AudioButton>& f) {
     f.Field("clickAudioData", &AudioButton::clickAudioData);
@@ -26,4 +26,4 @@ void AudioButton::OnClick() const {
     }
 }
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

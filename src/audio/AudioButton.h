@@ -4,7 +4,7 @@
 #include "engine/core/Event.h"
 #include "src/audio/AudioData.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 // The click sound of a button: plays "clickAudioData" whenever the clickable component on the
 // same scene object (an IClickable) is clicked.
@@ -23,4 +23,4 @@ private:
     Engine::Subscription _clickSubscription;
 };
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

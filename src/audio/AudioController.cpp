@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 void AudioController::OnCreate() {
     AudioSource();
@@ -25,4 +25,4 @@ void AudioController::Update() {
     }
 }
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

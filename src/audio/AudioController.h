@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 // One pooled player: an audio source, and an event raised on every frame on which that source
 // is not playing (the AudioManager takes the controller back on the first of them).
@@ -22,4 +22,4 @@ private:
     mutable Engine::AudioSource* _audioSource = nullptr;
 };
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

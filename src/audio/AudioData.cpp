@@ -2,7 +2,7 @@
 
 #include "src/audio/AudioManager.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 void AudioData::DeclareFields(Engine::FieldTable<AudioData>& f) {
     f.Field("clips", &AudioData::clips);
@@ -25,4 +25,4 @@ void AudioData::Stop() const {
     AudioManager::Instance().Stop(*this);
 }
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

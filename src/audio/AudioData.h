@@ -7,7 +7,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Reflection.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 // A sound as the game asks for it: one or more clips (one picked at random per play), volume
 // and pitch with optional random ranges, the mixer group and whether it loops. Anything that
@@ -49,4 +49,4 @@ private:
     bool _looped = false;
 };
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

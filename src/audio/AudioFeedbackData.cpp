@@ -2,7 +2,7 @@
 
 #include "engine/audio/Haptics.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 void AudioFeedbackData::DeclareFields(Engine::FieldTable<AudioFeedbackData>& f) {
     f.Base<AudioData>();
@@ -13,4 +13,4 @@ void AudioFeedbackData::OnPlay() const {
     Engine::Haptics::Current().Play(presetType);
 }
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

@@ -3,7 +3,7 @@
 #include "engine/audio/HapticPreset.h"
 #include "src/audio/AudioData.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 // A sound that is also felt: after its sound starts, the device plays the haptic preset
 // "presetType" ("HeavyImpact", "Success"...; "None" when not authored).
@@ -20,4 +20,4 @@ private:
     Engine::HapticPreset presetType = Engine::HapticPreset::None;
 };
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 Engine::Weak<AudioManager> AudioManager::_instance;
 
@@ -104,4 +104,4 @@ void AudioManager::OnDestroy() {
     _completeSubscriptions.clear();
 }
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

@@ -11,7 +11,7 @@
 #include "src/audio/AudioData.h"
 #include "src/toolbox/GenericPool.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 // Plays every sound of the game through pooled AudioControllers, and keeps the controllers of
 // looping sounds so that Stop can end them. Created on first use on its own object
@@ -46,4 +46,4 @@ private:
     static Engine::Weak<AudioManager> _instance;
 };
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 // Something on a scene object that the player can click (a button), as far as a click sound
 // needs to know it.
@@ -12,4 +12,4 @@ public:
     virtual Engine::Event<>& OnClick() = 0;
 };
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 void MusicConfigData::DeclareFields(Engine::FieldTable<MusicConfigData>& f) {
     f.Field("musicList", &MusicConfigData::musicList);
@@ -19,4 +19,4 @@ const AudioData* MusicConfigData::GetMusic(int index) const {
     return musicList[static_cast<size_t>(index) % musicList.size()];
 }
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

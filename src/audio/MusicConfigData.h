@@ -6,7 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "src/audio/AudioData.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 // The music of the stages: "musicList", indexed by stage index and repeating when there are
 // more stages than tracks.
@@ -23,4 +23,4 @@ private:
     std::vector<const AudioData*> musicList;
 };
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

@@ -8,7 +8,7 @@
 #include "src/audio/AudioManager.h"
 #include "src/audio/MusicConfigData.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 
 void RegisterTypes() {
     Engine::RegisterAudioTypes();
@@ -20,4 +20,4 @@ void RegisterTypes() {
     Engine::ClassRegistry::Register<AudioButton>();
 }
 
-}  // namespace Teskor::Audio
+}  // namespace Rollshot::Audio

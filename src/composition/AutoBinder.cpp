@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "src/composition/InjectionContainer.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 void AutoBinder::OnCreate() {
     Injector& injector = InjectionContainer::Instance().Injector();
@@ -31,4 +31,4 @@ void AutoBinder::OnDestroy() {
     _bound.clear();
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -7,7 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "src/composition/ObjectRef.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // Binds the listed components (each under its run-time class, with its id) when its object is
 // created, and unbinds them when it is destroyed. Authored:
@@ -47,4 +47,4 @@ private:
     std::vector<ObjectRef> _bound;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "src/composition/InjectionContainer.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 void AutoInjector::OnCreate() {
     Injector& injector = InjectionContainer::Instance().Injector();
@@ -21,4 +21,4 @@ void AutoInjector::OnCreate() {
     }
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // Injects the listed components when its object is created. Their classes must be registered
 // (RegisterInjectable). Authored: {"type": "AutoInjector", "injectedBehaviors": ["#Hud"]}
@@ -20,4 +20,4 @@ public:
     void OnCreate() override;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

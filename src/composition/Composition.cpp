@@ -3,15 +3,15 @@
 #include "src/composition/Startup.h"
 #include "src/composition/demo/DemoTypes.h"
 
-namespace Composition {
+namespace Rollshot::Composition {
 
 void RegisterTypes() {
-    Teskor::ContextManagement::Startup::RegisterTypes();
+    Rollshot::Composition::Startup::RegisterTypes();
     Demo::RegisterTypes();
 }
 
 void Install(Engine::Runtime& runtime) {
-    Teskor::ContextManagement::Startup::Install(runtime);
+    Rollshot::Composition::Startup::Install(runtime);
 }
 
-}  // namespace Composition
+}  // namespace Rollshot::Composition

@@ -5,7 +5,7 @@ class Runtime;
 }
 
 // What the executable calls for the composition layer.
-namespace Composition {
+namespace Rollshot::Composition {
 
 // Makes every component of this layer known to content (the library's and the demo's). Once,
 // before any asset is loaded.
@@ -14,4 +14,4 @@ void RegisterTypes();
 // The earliest start-up hook: call once on the new engine, before the first scene loads.
 void Install(Engine::Runtime& runtime);
 
-}  // namespace Composition
+}  // namespace Rollshot::Composition

@@ -2,7 +2,7 @@
 
 #include "src/composition/ProjectInitializer.h"
 
-namespace Teskor::ContextManagement {
+namespace Rollshot::Composition {
 
 void Context::OnCreate() {
     ProjectInitializer::Instance().Initialize([this] { OnSetup(); });
@@ -17,4 +17,4 @@ void Context::OnDestroy() {
     OnContextDestroy();
 }
 
-}  // namespace Teskor::ContextManagement
+}  // namespace Rollshot::Composition

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 
-namespace Teskor::ContextManagement {
+namespace Rollshot::Composition {
 
 // A component that sets up the services of its scope when its object is created and takes them
 // down when it is destroyed. The first context ever created brings up the project context first.
@@ -21,4 +21,4 @@ protected:
     virtual void OnContextDestroy() {}
 };
 
-}  // namespace Teskor::ContextManagement
+}  // namespace Rollshot::Composition

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // Told once all of its injected fields are filled.
 class IInjectionReady {
@@ -9,4 +9,4 @@ public:
     virtual void OnReady() = 0;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // Told when it is removed from the injector.
 class IUnbind {
@@ -9,4 +9,4 @@ public:
     virtual void OnUnbind() = 0;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -1,6 +1,6 @@
 #include "src/composition/InjectContext.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 void InjectContext::OnSetup() {
     _activeBinds.clear();
@@ -42,4 +42,4 @@ void InjectContext::InjectAndBind(const ObjectRef& obj, const std::string& id) {
     Bind(obj, id);
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -9,11 +9,11 @@
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Injector.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // A context that binds and injects the services of its scope in the process's injector, and
 // unbinds what it bound when it is destroyed. Concrete contexts override OnInjectStart only.
-class InjectContext : public Teskor::ContextManagement::Context {
+class InjectContext : public Rollshot::Composition::Context {
 public:
     struct BindInfo {
         ObjectRef Obj;
@@ -69,4 +69,4 @@ private:
     std::vector<std::shared_ptr<void>> _owned;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

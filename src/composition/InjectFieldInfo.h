@@ -5,7 +5,7 @@
 
 #include "engine/core/TypeKey.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // The marker of an injected field: the id it asks for (empty: the object bound without id).
 struct InjectAttribute {
@@ -21,8 +21,8 @@ struct FieldInfo {
 
 // One injection point of a class.
 struct InjectFieldInfo {
-    Teskor::Injection::FieldInfo FieldInfo;
-    Teskor::Injection::InjectAttribute InjectAttribute;
+    Rollshot::Composition::FieldInfo FieldInfo;
+    Rollshot::Composition::InjectAttribute InjectAttribute;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -3,7 +3,7 @@
 #include "src/composition/InjectableTypes.h"
 #include "src/composition/InjectionException.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 std::span<const InjectFieldInfo> InjectTypeCache::GetInjectFieldInfos(Engine::TypeKey type) {
     if (auto it = fieldInfoCache.find(type); it != fieldInfoCache.end()) {
@@ -20,4 +20,4 @@ std::span<const InjectFieldInfo> InjectTypeCache::GetInjectFieldInfos(Engine::Ty
     return stored;
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

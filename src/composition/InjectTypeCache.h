@@ -8,7 +8,7 @@
 #include "engine/core/TypeKey.h"
 #include "src/composition/InjectFieldInfo.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // The injection points of each concrete class, worked out once and then served from here.
 class InjectTypeCache {
@@ -24,4 +24,4 @@ private:
         fieldInfoCache;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

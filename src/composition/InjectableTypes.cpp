@@ -3,7 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 namespace {
 struct Types {
     std::mutex mutex;
@@ -28,4 +28,4 @@ InjectableTypes::Builder InjectableTypes::Find(Engine::TypeKey type) {
     return it == t.builders.end() ? nullptr : it->second;
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -9,7 +9,7 @@
 #include "engine/core/TypeKey.h"
 #include "src/composition/InjectionTable.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // Every class the injector may meet as an object's run-time class, with the builder of its
 // injection points. Inject reads an object's points by its run-time class, so a class injected
@@ -37,4 +37,4 @@ void RegisterInjectable() {
     (void)registered;
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -1,6 +1,6 @@
 #include "src/composition/InjectionContainer.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 namespace {
 std::shared_ptr<InjectionContainer>& Slot() {
     static std::shared_ptr<InjectionContainer> instance;
@@ -26,4 +26,4 @@ void InjectionContainer::ReloadInstance() {
     Slot() = std::shared_ptr<InjectionContainer>(new InjectionContainer());
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -4,11 +4,11 @@
 
 #include "src/composition/Injector.h"
 
-namespace Teskor::ContextManagement {
+namespace Rollshot::Composition {
 class Startup;
 }
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // Holds the process's one injector.
 class InjectionContainer {
@@ -17,18 +17,18 @@ public:
     // The same, for holders that must keep it alive (contexts unbind into it when they go).
     static std::shared_ptr<InjectionContainer> SharedInstance();
 
-    Teskor::Injection::Injector& Injector() { return _injector; }
+    Rollshot::Composition::Injector& Injector() { return _injector; }
 
     InjectionContainer(const InjectionContainer&) = delete;
     InjectionContainer& operator=(const InjectionContainer&) = delete;
 
 private:
-    friend class Teskor::ContextManagement::Startup;
+    friend class Rollshot::Composition::Startup;
     InjectionContainer() = default;
     // A new container with an empty injector: once, at start-up, before the first scene.
     static void ReloadInstance();
 
-    Teskor::Injection::Injector _injector;
+    Rollshot::Composition::Injector _injector;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // A programming or authoring error found by the injector; what() is the fixed message.
 class InjectionException : public std::logic_error {
@@ -10,4 +10,4 @@ public:
     using std::logic_error::logic_error;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -7,7 +7,7 @@
 
 #include "src/composition/InjectFieldInfo.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 template <typename C>
 class InjectionTable;
@@ -101,4 +101,4 @@ void BuildInjectionTable(std::vector<InjectFieldInfo>& out) {
     }
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // ---- Registry --------------------------------------------------------------------------------
 
@@ -232,4 +232,4 @@ bool Injector::HasResolvedAll() {
     return _pendingInjections.empty();
 }
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

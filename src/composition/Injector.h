@@ -14,7 +14,7 @@
 #include "src/composition/InjectionException.h"
 #include "src/composition/ObjectRef.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // The one registry of services: objects are bound under a type (and maybe an id); injecting an
 // object fills its declared fields from what is bound, now or, for what is not bound yet, the
@@ -97,7 +97,7 @@ public:
 
     struct PendingInjection {
         ObjectRef Obj;  // as its run-time class
-        const Teskor::Injection::InjectFieldInfo* InjectFieldInfo;
+        const Rollshot::Composition::InjectFieldInfo* InjectFieldInfo;
 
         bool operator==(const PendingInjection& other) const {
             return Obj.SameObject(other.Obj) && InjectFieldInfo == other.InjectFieldInfo;
@@ -121,4 +121,4 @@ private:
     std::string _warningPendingInjectionMessage;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

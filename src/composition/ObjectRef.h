@@ -9,7 +9,7 @@
 #include "src/composition/IUnbind.h"
 #include "src/composition/InjectableTypes.h"
 
-namespace Teskor::Injection {
+namespace Rollshot::Composition {
 
 // An object as the injector handles it: its address seen as one type (the type it is bound
 // under), its run-time class, its IInjectionReady and IUnbind sides, and whether it still
@@ -126,4 +126,4 @@ private:
     std::weak_ptr<const void> _owner;
 };
 
-}  // namespace Teskor::Injection
+}  // namespace Rollshot::Composition

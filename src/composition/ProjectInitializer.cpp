@@ -6,7 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Runtime.h"
 
-namespace Teskor::ContextManagement {
+namespace Rollshot::Composition {
 namespace {
 std::unique_ptr<ProjectInitializer>& Slot() {
     static std::unique_ptr<ProjectInitializer> instance;
@@ -61,4 +61,4 @@ void ProjectInitializer::NotifyContextDestroyed(Engine::SceneObject& context) {
     }
 }
 
-}  // namespace Teskor::ContextManagement
+}  // namespace Rollshot::Composition

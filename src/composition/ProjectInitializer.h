@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 
-namespace Teskor::ContextManagement {
+namespace Rollshot::Composition {
 
 class Startup;
 
@@ -36,4 +36,4 @@ private:
     Engine::Weak<Engine::SceneObject> _projectContext;
 };
 
-}  // namespace Teskor::ContextManagement
+}  // namespace Rollshot::Composition

@@ -8,18 +8,18 @@
 #include "src/toolbox/RoutineRunner.h"
 #include "src/toolbox/Startup.h"
 
-namespace Teskor::ContextManagement {
+namespace Rollshot::Composition {
 
 void Startup::Install(Engine::Runtime& runtime) {
-    Teskor::Injection::InjectionContainer::ReloadInstance();
+    Rollshot::Composition::InjectionContainer::ReloadInstance();
     ProjectInitializer::ReloadInstance();
-    Teskor::Toolbox::Startup::Install(runtime);
+    Rollshot::Toolbox::Startup::Install(runtime);
 }
 
 void Startup::RegisterTypes() {
-    Teskor::Injection::RegisterInjectable<Teskor::Injection::AutoBinder>();
-    Teskor::Injection::RegisterInjectable<Teskor::Injection::AutoInjector>();
-    Teskor::Injection::RegisterInjectable<Harvel::Runtime::Utils::RoutineRunner>();
+    Rollshot::Composition::RegisterInjectable<Rollshot::Composition::AutoBinder>();
+    Rollshot::Composition::RegisterInjectable<Rollshot::Composition::AutoInjector>();
+    Rollshot::Composition::RegisterInjectable<Rollshot::Toolbox::RoutineRunner>();
 }
 
-}  // namespace Teskor::ContextManagement
+}  // namespace Rollshot::Composition

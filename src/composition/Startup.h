@@ -4,7 +4,7 @@ namespace Engine {
 class Runtime;
 }
 
-namespace Teskor::ContextManagement {
+namespace Rollshot::Composition {
 
 // The earliest start-up hook, run once before the first scene loads: a new, empty injector
 // container, a new project initialiser, the toolbox's frame-loop hooks and main-thread dispatch.
@@ -15,4 +15,4 @@ public:
     static void RegisterTypes();
 };
 
-}  // namespace Teskor::ContextManagement
+}  // namespace Rollshot::Composition

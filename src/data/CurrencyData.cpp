@@ -1,6 +1,6 @@
 #include "src/data/CurrencyData.h"
 
-namespace Teskor::Currency {
+namespace Rollshot::Data {
 
 void CurrencyData::DeclareFields(Engine::FieldTable<CurrencyData>& f) {
     f.Field("Uid", &CurrencyData::_uid);
@@ -9,4 +9,4 @@ void CurrencyData::DeclareFields(Engine::FieldTable<CurrencyData>& f) {
     f.Field("Icon", &CurrencyData::_icon);
 }
 
-}  // namespace Teskor::Currency
+}  // namespace Rollshot::Data

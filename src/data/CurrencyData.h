@@ -5,7 +5,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Reflection.h"
 
-namespace Teskor::Currency {
+namespace Rollshot::Data {
 
 // How a currency is shown; its Uid is the key of its balance everywhere.
 class CurrencyData : public Engine::DataAsset {
@@ -26,4 +26,4 @@ private:
     std::string _icon;
 };
 
-}  // namespace Teskor::Currency
+}  // namespace Rollshot::Data

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Teskor::Currency {
+namespace Rollshot::Data {
 
 float CurrencyModel::GetValue(const std::string& uid) {
     return _save.Currencies.try_emplace(uid, 0.0f).first->second;
@@ -23,4 +23,4 @@ void CurrencyModel::ChangeCurrency(const std::string& uid, float delta) {
     _onChanged.Raise();
 }
 
-}  // namespace Teskor::Currency
+}  // namespace Rollshot::Data

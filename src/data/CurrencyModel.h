@@ -6,10 +6,10 @@
 #include "src/data/ICurrencyInfo.h"
 #include "src/data/ISavable.h"
 
-namespace Teskor::Currency {
+namespace Rollshot::Data {
 
 // Balances of named currencies. An id never used has balance 0; there is no lower or upper bound.
-class CurrencyModel final : public Save::ISavable, public ICurrencyInfo {
+class CurrencyModel final : public ISavable, public ICurrencyInfo {
 public:
     CurrencyModel() = default;
     CurrencyModel(const CurrencyModel&) = delete;
@@ -19,7 +19,7 @@ public:
     Engine::Event<const std::string&>& OnCurrencyChanged() override { return _onCurrencyChanged; }
 
     const ICurrencySave& CurrencySave() const { return _save; }
-    ::Teskor::Save::Save& Save() override { return _save; }
+    ::Rollshot::Data::Save& Save() override { return _save; }
 
     // Stores 0 for an id never used, without an event; the entry is written with the next save.
     float GetValue(const std::string& uid) override;
@@ -29,9 +29,9 @@ public:
     void ChangeCurrency(const std::string& uid, float delta) override;
 
 private:
-    ::Teskor::Currency::CurrencySave _save = ::Teskor::Currency::CurrencySave::Default();
+    ::Rollshot::Data::CurrencySave _save = ::Rollshot::Data::CurrencySave::Default();
     Engine::Event<> _onChanged;
     Engine::Event<const std::string&> _onCurrencyChanged;
 };
 
-}  // namespace Teskor::Currency
+}  // namespace Rollshot::Data

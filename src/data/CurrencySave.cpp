@@ -1,8 +1,8 @@
 #include "src/data/CurrencySave.h"
 
-namespace Teskor::Currency {
+namespace Rollshot::Data {
 
-using namespace Teskor::Save;
+using namespace Rollshot::Data;
 
 void CurrencySave::WriteMembers(SaveJson& object) const {
     SaveJson currencies = SaveJson::object();
@@ -24,4 +24,4 @@ void CurrencySave::ReadMembers(const nlohmann::json& object) {
     Currencies = std::move(currencies);
 }
 
-}  // namespace Teskor::Currency
+}  // namespace Rollshot::Data

@@ -7,7 +7,7 @@
 
 #include "src/data/Save.h"
 
-namespace Teskor::Currency {
+namespace Rollshot::Data {
 
 // The balances of a currency model, read-only.
 class ICurrencySave {
@@ -18,7 +18,7 @@ public:
 };
 
 // Balances by currency id, stored in "currencies" as {"Currencies":{"coin":120.0}}.
-class CurrencySave final : public Teskor::Save::Save, public ICurrencySave {
+class CurrencySave final : public Rollshot::Data::Save, public ICurrencySave {
 public:
     static CurrencySave Default() { return CurrencySave(); }
 
@@ -27,11 +27,11 @@ public:
     std::map<std::string, float> Currencies;
 
 protected:
-    void WriteMembers(Teskor::Save::SaveJson& object) const override;
+    void WriteMembers(Rollshot::Data::SaveJson& object) const override;
     void ReadMembers(const nlohmann::json& object) override;
 
 private:
     CurrencySave() = default;
 };
 
-}  // namespace Teskor::Currency
+}  // namespace Rollshot::Data

@@ -2,7 +2,7 @@
 
 #include "src/data/PersistentData.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 FileReadWriter::FileReadWriter(std::string filename, FileSystem& fileSystem)
     : _filename(std::move(filename)), _fileSystem(fileSystem) {}
@@ -64,4 +64,4 @@ std::string FileReadWriter::OnLocation(StoredCopy copy) {
     return File().PathOf(copy).string();
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

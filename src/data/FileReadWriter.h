@@ -7,7 +7,7 @@
 #include "src/data/ReadWriter.h"
 #include "src/data/SafeFile.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // One file per record: <persistent data directory>/<Subfolder><filename>.sav, replaced safely
 // at each write with the previous copy kept beside it.
@@ -43,4 +43,4 @@ private:
     std::optional<SafeFile> _file;
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 namespace {
 
 [[noreturn]] void Fail(std::string_view what, const FileSystem::Path& path, int error) {
@@ -194,4 +194,4 @@ FileSystem& FileSystem::Native() {
     return fileSystem;
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

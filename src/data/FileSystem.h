@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // An input-output failure; the message names the operation, the path and the system's reason.
 class FileError : public std::runtime_error {
@@ -60,4 +60,4 @@ public:
     virtual void MakeWritable(const Path& path) = 0;
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

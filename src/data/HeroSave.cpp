@@ -1,8 +1,8 @@
 #include "src/data/HeroSave.h"
 
-namespace Project {
+namespace Rollshot::Data {
 
-using namespace Teskor::Save;
+using namespace Rollshot::Data;
 
 SaveJson HeroSave::ToJson() const {
     SaveJson object = SaveJson::object();
@@ -19,4 +19,4 @@ HeroSave HeroSave::FromJson(const nlohmann::json& value, std::string_view where)
     return hero;
 }
 
-}  // namespace Project
+}  // namespace Rollshot::Data

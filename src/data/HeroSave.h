@@ -4,7 +4,7 @@
 
 #include "src/data/SaveJson.h"
 
-namespace Project {
+namespace Rollshot::Data {
 
 // Read-only view of one hero's progress.
 class IHeroSave {
@@ -23,7 +23,7 @@ public:
     void SetLevel(int level) { _level = level; }
     bool IsUnlocked() const override { return _level > 0; }
 
-    Teskor::Save::SaveJson ToJson() const;
+    Rollshot::Data::SaveJson ToJson() const;
     // A new record filled from `value`; members it lacks keep a new record's values.
     static HeroSave FromJson(const nlohmann::json& value, std::string_view where);
 
@@ -31,4 +31,4 @@ private:
     int _level = 1;
 };
 
-}  // namespace Project
+}  // namespace Rollshot::Data

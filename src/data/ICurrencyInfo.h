@@ -4,7 +4,7 @@
 
 #include "engine/core/Event.h"
 
-namespace Teskor::Currency {
+namespace Rollshot::Data {
 
 // What display code reads and changes of a currency model.
 class ICurrencyInfo {
@@ -17,4 +17,4 @@ public:
     virtual void ChangeCurrency(const std::string& uid, float delta) = 0;
 };
 
-}  // namespace Teskor::Currency
+}  // namespace Rollshot::Data

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace Project {
+namespace Rollshot::Data {
 
 // Which heroes exist, as far as the player's progress needs to know: HeroConfigData answers it.
 class IHeroRoster {
@@ -14,4 +14,4 @@ public:
     virtual bool IsConfigured(const std::string& heroUid) const = 0;
 };
 
-}  // namespace Project
+}  // namespace Rollshot::Data

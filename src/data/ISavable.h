@@ -3,7 +3,7 @@
 #include "engine/core/Event.h"
 #include "src/data/Save.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // A model that owns one save record and announces every change of it.
 class ISavable {
@@ -13,10 +13,10 @@ public:
     // Raised after every change of the record.
     virtual Engine::Event<>& OnChanged() = 0;
     // The record to write and to fill.
-    virtual ::Teskor::Save::Save& Save() = 0;
+    virtual ::Rollshot::Data::Save& Save() = 0;
     // Called after the record was filled from storage, before the load is reported; a model can
     // repair a stored state it cannot work with here (raising OnChanged so the repair is written).
     virtual void OnLoaded() {}
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "src/data/FileSystem.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 std::string PersistentDataPath() {
     Engine::Runtime* runtime = Engine::Runtime::CurrentOrNull();
@@ -18,4 +18,4 @@ std::string PersistentDataPath() {
     return path;
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

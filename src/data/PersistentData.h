@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // The platform's persistent, per-application data directory, without a trailing separator.
 std::string PersistentDataPath();
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Project {
+namespace Rollshot::Data {
 
 void PlayerModel::IncrementTopStage() {
     _save.SetTopStageIndex(_save.TopStageIndex() + 1);
@@ -62,4 +62,4 @@ void PlayerModel::OnLoaded() {
     ChangeSelectedHero(*defaultHero);
 }
 
-}  // namespace Project
+}  // namespace Rollshot::Data

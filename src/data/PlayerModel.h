@@ -6,11 +6,11 @@
 #include "src/data/ISavable.h"
 #include "src/data/PlayerSave.h"
 
-namespace Project {
+namespace Rollshot::Data {
 
 // The player's progress: the top stage, each unlocked hero's level and the selected hero. It only
 // stores; its callers decide.
-class PlayerModel final : public Teskor::Save::ISavable {
+class PlayerModel final : public Rollshot::Data::ISavable {
 public:
     // With the heroes that exist (the HeroConfigData), a loaded player that could not start a
     // stage (no selected hero, or one that is not unlocked or not configured) gets the default
@@ -20,7 +20,7 @@ public:
     PlayerModel& operator=(const PlayerModel&) = delete;
 
     Engine::Event<>& OnChanged() override { return _onChanged; }
-    ::Teskor::Save::Save& Save() override { return _save; }
+    ::Rollshot::Data::Save& Save() override { return _save; }
     void OnLoaded() override;
 
     // No stored progress was found at start-up. Not saved.
@@ -40,10 +40,10 @@ public:
 private:
     HeroSave* GetHeroSave(const std::string& heroUid, bool create);
 
-    ::Project::PlayerSave _save = ::Project::PlayerSave::Default();
+    ::Rollshot::Data::PlayerSave _save = ::Rollshot::Data::PlayerSave::Default();
     const IHeroRoster* _heroes;
     bool _isNewPlayer = false;
     Engine::Event<> _onChanged;
 };
 
-}  // namespace Project
+}  // namespace Rollshot::Data

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 PlayerPrefReadWriter::PlayerPrefReadWriter(std::string saveKey, PreferencesStore* store)
     : _saveKey(std::move(saveKey)), _store(store) {}
@@ -64,4 +64,4 @@ std::string PlayerPrefReadWriter::OnLocation(StoredCopy copy) {
     return fmt::format("entry \"{}\" of {}", KeyOf(copy), Store().Path());
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

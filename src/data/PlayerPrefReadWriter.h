@@ -5,7 +5,7 @@
 #include "src/data/PreferencesStore.h"
 #include "src/data/ReadWriter.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // One entry per record in the preferences store, with the previous text kept under
 // "<key>.bak". Every write goes to the store's file at once.
@@ -31,4 +31,4 @@ private:
     PreferencesStore* _store;
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -1,8 +1,8 @@
 #include "src/data/PlayerSave.h"
 
-namespace Project {
+namespace Rollshot::Data {
 
-using namespace Teskor::Save;
+using namespace Rollshot::Data;
 
 void PlayerSave::WriteMembers(SaveJson& object) const {
     object["TopStageIndex"] = _topStageIndex;
@@ -42,4 +42,4 @@ void PlayerSave::ReadMembers(const nlohmann::json& object) {
     _selectedHero = std::move(selectedHero);
 }
 
-}  // namespace Project
+}  // namespace Rollshot::Data

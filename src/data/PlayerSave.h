@@ -7,7 +7,7 @@
 #include "src/data/HeroSave.h"
 #include "src/data/Save.h"
 
-namespace Project {
+namespace Rollshot::Data {
 
 // Read-only view of the player's progress.
 class IPlayerSave {
@@ -19,7 +19,7 @@ public:
 
 // The player's progress as stored in "player": {"TopStageIndex":n,"Heroes":{id:{"Level":n}},
 // "SelectedHero":id or null}.
-class PlayerSave final : public Teskor::Save::Save, public IPlayerSave {
+class PlayerSave final : public Rollshot::Data::Save, public IPlayerSave {
 public:
     // A new player's record: stage 0, no heroes, none selected.
     static PlayerSave Default() { return PlayerSave(); }
@@ -33,7 +33,7 @@ public:
     std::map<std::string, HeroSave> Heroes;
 
 protected:
-    void WriteMembers(Teskor::Save::SaveJson& object) const override;
+    void WriteMembers(Rollshot::Data::SaveJson& object) const override;
     void ReadMembers(const nlohmann::json& object) override;
 
 private:
@@ -43,4 +43,4 @@ private:
     std::optional<std::string> _selectedHero;
 };
 
-}  // namespace Project
+}  // namespace Rollshot::Data

@@ -6,7 +6,7 @@
 #include "src/data/Save.h"
 #include "src/data/SaveJson.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 PreferencesStore::PreferencesStore(const std::string& path, FileSystem& fileSystem)
     : _file(FileReadWriter::AtPath(path, fileSystem)) {}
@@ -102,4 +102,4 @@ void PreferencesStore::Save() {
     _dirty = false;
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -8,7 +8,7 @@
 
 #include "src/data/FileReadWriter.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // The application's key-value preferences: string entries kept in one JSON file in the persistent
 // data directory, loaded on first use and written safely (whole, never torn, previous copy kept).
@@ -48,4 +48,4 @@ private:
     bool _dirty = false;
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

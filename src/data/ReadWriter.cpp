@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 namespace {
 
 struct Attempt {
@@ -90,4 +90,4 @@ LoadOutcome ReadWriter::LoadInto(const Fill& fill) {
     return backup.filled ? LoadOutcome::Backup : LoadOutcome::Nothing;
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -5,7 +5,7 @@
 
 #include "src/data/SafeFile.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // Which stored copy a load used.
 enum class LoadOutcome { Nothing, Current, Backup };
@@ -45,4 +45,4 @@ protected:
     virtual std::string OnLocation(StoredCopy copy) = 0;
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 namespace {
 
 SafeFile::Path WithSuffix(const SafeFile::Path& path, std::string_view suffix) {
@@ -103,4 +103,4 @@ void SafeFile::Remove() {
     _fileSystem.Remove(_path);
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

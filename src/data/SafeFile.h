@@ -6,7 +6,7 @@
 
 #include "src/data/FileSystem.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // Which stored copy of a record: the one last written, or the one before it.
 enum class StoredCopy { Current, Backup };
@@ -45,4 +45,4 @@ private:
     Path _path;
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 std::string Save::ToJson() const {
     SaveJson object = SaveJson::object();
@@ -30,4 +30,4 @@ void Save::FillFromJson(std::string_view text) {
     ReadMembers(document);
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

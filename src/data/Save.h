@@ -6,7 +6,7 @@
 
 #include "src/data/SaveJson.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // Stored text that is not a record: not JSON, or a value of the wrong kind. The message says
 // what and where.
@@ -36,4 +36,4 @@ protected:
     virtual void ReadMembers(const nlohmann::json& object) = 0;
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

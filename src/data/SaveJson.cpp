@@ -8,7 +8,7 @@
 
 #include "src/data/Save.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 double StoredFloat(float value) {
     // The double nearest to the float's shortest decimal text prints as that text.
@@ -95,4 +95,4 @@ std::string Member(std::string_view where, std::string_view key) {
 }
 
 }  // namespace SaveValue
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // What save records are written as: members in the order they are set.
 using SaveJson = nlohmann::ordered_json;
@@ -26,4 +26,4 @@ const nlohmann::json& ReadObject(const nlohmann::json& value, std::string_view w
 std::string Member(std::string_view where, std::string_view key);
 }  // namespace SaveValue
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

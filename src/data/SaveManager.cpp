@@ -4,10 +4,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
-SaveManager::SaveInfo::SaveInfo(ISavable& savable, ::Teskor::Save::ReadWriter& readWriter,
-                                std::unique_ptr<::Teskor::Save::ReadWriter> owned)
+SaveManager::SaveInfo::SaveInfo(ISavable& savable, ::Rollshot::Data::ReadWriter& readWriter,
+                                std::unique_ptr<::Rollshot::Data::ReadWriter> owned)
     : _savable(savable), _readWriter(readWriter), _owned(std::move(owned)) {}
 
 void SaveManager::DeclareFields(Engine::FieldTable<SaveManager>& f) {
@@ -18,8 +18,8 @@ void SaveManager::DeclareFields(Engine::FieldTable<SaveManager>& f) {
 SaveManager::SaveManager() = default;
 
 void SaveManager::TryLoad(ISavable& newSavable, std::function<void(bool)> onComplete,
-                          std::unique_ptr<::Teskor::Save::ReadWriter> readWriter) {
-    ::Teskor::Save::ReadWriter& writer = readWriter ? *readWriter : _defaultWriter;
+                          std::unique_ptr<::Rollshot::Data::ReadWriter> readWriter) {
+    ::Rollshot::Data::ReadWriter& writer = readWriter ? *readWriter : _defaultWriter;
     auto owned = std::make_unique<SaveInfo>(newSavable, writer, std::move(readWriter));
     SaveInfo& info = *owned;
     _saves.push_back(std::move(owned));
@@ -111,4 +111,4 @@ void SaveManager::WriteDirty() {
     }
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -11,7 +11,7 @@
 #include "src/data/ISavable.h"
 #include "src/data/ReadWriter.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 // Keeps the registered models' records on the device: fills each record from its storage once at
 // registration, then writes the records that changed every `autoSaveTime` seconds, and at once
@@ -20,18 +20,18 @@ class SaveManager : public Engine::Component {
 public:
     class SaveInfo {
     public:
-        SaveInfo(ISavable& savable, ::Teskor::Save::ReadWriter& readWriter,
-                 std::unique_ptr<::Teskor::Save::ReadWriter> owned);
+        SaveInfo(ISavable& savable, ::Rollshot::Data::ReadWriter& readWriter,
+                 std::unique_ptr<::Rollshot::Data::ReadWriter> owned);
 
         ISavable& Savable() const { return _savable; }
-        ::Teskor::Save::ReadWriter& ReadWriter() const { return _readWriter; }
+        ::Rollshot::Data::ReadWriter& ReadWriter() const { return _readWriter; }
         bool IsDirty = false;
 
     private:
         friend class SaveManager;
         ISavable& _savable;
-        ::Teskor::Save::ReadWriter& _readWriter;
-        std::unique_ptr<::Teskor::Save::ReadWriter> _owned;
+        ::Rollshot::Data::ReadWriter& _readWriter;
+        std::unique_ptr<::Rollshot::Data::ReadWriter> _owned;
         Engine::Subscription _onChanged;
         bool _writeFailing = false;
     };
@@ -50,7 +50,7 @@ public:
     // A stored record that cannot be used never stops the load: it is set aside and the backup
     // or nothing is loaded. The savable must outlive this manager.
     void TryLoad(ISavable& newSavable, std::function<void(bool)> onComplete = nullptr,
-                 std::unique_ptr<::Teskor::Save::ReadWriter> readWriter = nullptr);
+                 std::unique_ptr<::Rollshot::Data::ReadWriter> readWriter = nullptr);
     // Clears the storage of every registered record; the models and their dirty flags stay.
     void ClearAll();
 
@@ -73,4 +73,4 @@ private:
     Engine::Subscription _onQuit;
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -4,7 +4,7 @@
 #include "src/data/FileReadWriter.h"
 #include "src/data/PersistentData.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 namespace {
 
 std::string Join(const std::string& directory, const std::string& name) {
@@ -42,4 +42,4 @@ void SaveUtils::DeleteDirectory(const std::string& targetDir, FileSystem& fileSy
     Engine::Log::Info("{} deleted", targetDir);
 }
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

@@ -4,7 +4,7 @@
 
 #include "src/data/FileSystem.h"
 
-namespace Teskor::Save {
+namespace Rollshot::Data {
 
 class SaveUtils {
 public:
@@ -17,4 +17,4 @@ private:
     static void DeleteDirectory(const std::string& targetDir, FileSystem& fileSystem);
 };
 
-}  // namespace Teskor::Save
+}  // namespace Rollshot::Data

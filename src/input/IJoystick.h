@@ -7,7 +7,7 @@ namespace Engine {
 class Transform;
 }
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 // An analogue stick fed by touches. Positions are offsets from where the touch began: raw in
 // screen pixels (at most the maximum distance), adjusted after the dead zones; the normalized
@@ -37,4 +37,4 @@ public:
     virtual void ResetValues() = 0;
 };
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

@@ -6,7 +6,7 @@
 #include "src/input/SingleJoystick.h"
 #include "src/input/UIJoystick.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 void RegisterTypes() {
     Engine::ClassRegistry::Register<SingleJoystick>();
@@ -15,4 +15,4 @@ void RegisterTypes() {
     Engine::ClassRegistry::Register<KeyboardStickDriver>();
 }
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 // Makes the stick components known to authored content.
 void RegisterTypes();
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

@@ -9,7 +9,7 @@
 #include "src/input/SingleJoystick.h"
 #include "src/input/UIJoystick.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 using Engine::Vec2;
 
@@ -48,7 +48,7 @@ SingleJoystick* KeyboardStickDriver::Target() {
 Vec2 KeyboardStickDriver::RestingPoint() {
     // Where the stick's base rests, so that it stays put and only the knob moves.
     SingleJoystick* stick = Target();
-    if (Teskor::Inputs::UIJoystick* display = stick->UIJoystick()) {
+    if (Rollshot::Input::UIJoystick* display = stick->UIJoystick()) {
         if (auto* rect = display->GetComponent<Engine::UI::RectTransform>()) {
             return rect->ScreenPosition();
         }
@@ -119,4 +119,4 @@ void KeyboardStickDriver::Repress() {
     stick->Drag(PointerId, _centre + _lastDirection * PushLength(_move.Magnitude()));
 }
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 class SingleJoystick;
 
@@ -51,4 +51,4 @@ private:
     Engine::Vec2 _lastDirection{0, 1};
 };
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

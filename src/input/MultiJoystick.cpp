@@ -4,7 +4,7 @@
 
 #include "src/input/UIJoystick.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 void MultiJoystick::DeclareFields(Engine::FieldTable<MultiJoystick>& f) {
     f.Field("_editorMouseToJoystickIndex", &MultiJoystick::_editorMouseToJoystickIndex);
@@ -59,4 +59,4 @@ void MultiJoystick::OnInitializePotentialDrag(Engine::UI::PointerEventData& even
     eventData.useDragThreshold = false;
 }
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

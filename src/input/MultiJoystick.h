@@ -7,7 +7,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "src/input/VirtualJoystick.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 class UIJoystick;
 
@@ -27,7 +27,7 @@ public:
     int Count() const { return static_cast<int>(_joysticks.size()); }
     // For set-up in code, before the object is created.
     std::vector<VirtualJoystick>& Joysticks() { return _joysticks; }
-    std::vector<Teskor::Inputs::UIJoystick*>& UIJoysticks() { return _uiJoysticks; }
+    std::vector<Rollshot::Input::UIJoystick*>& UIJoysticks() { return _uiJoysticks; }
 
     void OnPointerDown(Engine::UI::PointerEventData& eventData) override;
     void OnDrag(Engine::UI::PointerEventData& eventData) override;
@@ -40,7 +40,7 @@ public:
 private:
     int _editorMouseToJoystickIndex = 0;  // an editor-only mouse mapping; no effect on devices
     std::vector<VirtualJoystick> _joysticks;
-    std::vector<Teskor::Inputs::UIJoystick*> _uiJoysticks;
+    std::vector<Rollshot::Input::UIJoystick*> _uiJoysticks;
 };
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

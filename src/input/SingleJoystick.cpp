@@ -2,7 +2,7 @@
 
 #include "src/input/UIJoystick.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 void SingleJoystick::DeclareFields(Engine::FieldTable<SingleJoystick>& f) {
     f.Field("_joystick", &SingleJoystick::_joystick);
@@ -76,4 +76,4 @@ void SingleJoystick::OnInitializePotentialDrag(Engine::UI::PointerEventData& eve
     eventData.useDragThreshold = false;
 }
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

@@ -7,7 +7,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "src/input/VirtualJoystick.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 class UIJoystick;
 
@@ -26,8 +26,8 @@ public:
 
     IJoystick& Joystick() { return _joystick; }
     VirtualJoystick& Stick() { return _joystick; }
-    Teskor::Inputs::UIJoystick* UIJoystick() const { return _uiJoystick; }
-    void SetUIJoystick(Teskor::Inputs::UIJoystick* display) { _uiJoystick = display; }
+    Rollshot::Input::UIJoystick* UIJoystick() const { return _uiJoystick; }
+    void SetUIJoystick(Rollshot::Input::UIJoystick* display) { _uiJoystick = display; }
 
     // The pointer events as the event system delivers them, also for drivers that play the
     // stick without a finger. A canceled release ends the touch without the release gesture.
@@ -49,8 +49,8 @@ public:
 
 private:
     VirtualJoystick _joystick;
-    Teskor::Inputs::UIJoystick* _uiJoystick = nullptr;
+    Rollshot::Input::UIJoystick* _uiJoystick = nullptr;
     std::optional<int> _pointer;
 };
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

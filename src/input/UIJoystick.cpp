@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 using Engine::UI::RectTransform;
 
@@ -58,4 +58,4 @@ void UIJoystick::OnDestroy() {
     }
 }
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

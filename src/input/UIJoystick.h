@@ -9,7 +9,7 @@ namespace Engine::UI {
 class RectTransform;
 }
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 // Shows a stick: the base (this object's rectangle) jumps under the finger when a touch starts
 // and returns when it ends; the knob (`_stickRoot`) follows the raw offset.
@@ -37,4 +37,4 @@ private:
     Engine::Subscription _released;
 };
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

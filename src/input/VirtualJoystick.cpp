@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 using Engine::Vec2;
 
@@ -101,4 +101,4 @@ void VirtualJoystick::ResetValues() {
     _normalizedAdjustedPosition = Vec2::Zero();
 }
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input

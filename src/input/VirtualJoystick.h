@@ -7,7 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "src/input/IJoystick.h"
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 
 // The stick's model, without display or engine: a touch sets the centre, moves are offsets from
 // it, cut at `_maxDistance` and remapped through the dead zones so that an offset length from
@@ -82,24 +82,24 @@ private:
     Engine::Vec2 _normalizedAdjustedPosition;
 };
 
-}  // namespace Teskor::Inputs
+}  // namespace Rollshot::Input
 
 // Authored sticks are read like any nested record, then checked, so that a broken setting names
 // its file and field.
 template <>
-struct Engine::FieldCodec<Teskor::Inputs::VirtualJoystick> {
+struct Engine::FieldCodec<Rollshot::Input::VirtualJoystick> {
     static const FieldList& Fields() {
-        static const FieldList fields = FieldsOf<Teskor::Inputs::VirtualJoystick>();
+        static const FieldList fields = FieldsOf<Rollshot::Input::VirtualJoystick>();
         return fields;
     }
-    static void Read(const Json& v, Teskor::Inputs::VirtualJoystick& out, ReadContext& ctx) {
+    static void Read(const Json& v, Rollshot::Input::VirtualJoystick& out, ReadContext& ctx) {
         ReadFields(Fields(), &out, v, ctx, "VirtualJoystick");
         if (auto problem = out.SettingsProblem()) {
             ctx.Fail(*problem);
         }
     }
-    static void Copy(const Teskor::Inputs::VirtualJoystick& from,
-                     Teskor::Inputs::VirtualJoystick& to, const CloneMap& map) {
+    static void Copy(const Rollshot::Input::VirtualJoystick& from,
+                     Rollshot::Input::VirtualJoystick& to, const CloneMap& map) {
         CopyFields(Fields(), &from, &to, map);
     }
 };

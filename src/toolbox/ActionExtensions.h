@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "src/toolbox/AtomicEvent.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 class ActionExtensions {
 public:
@@ -27,4 +27,4 @@ public:
     }
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

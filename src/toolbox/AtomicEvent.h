@@ -9,7 +9,7 @@
 
 #include "engine/core/Event.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 // A list of callbacks that any thread may subscribe to or unsubscribe from without a lock: the
 // list is immutable and replaced as a whole by a compare-and-swap. A raise calls the list as it
@@ -217,4 +217,4 @@ private:
     std::shared_ptr<Core> _core;
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

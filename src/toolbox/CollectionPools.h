@@ -12,7 +12,7 @@
 #include "src/toolbox/DictionaryExtensions.h"
 #include "src/toolbox/RecyclingAllocator.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 // Temporary lists, hash sets and dictionaries for the length of one operation, reused so that
 // per-frame code allocates nothing once warm. Take one through ListPool, HashSetPool or
@@ -244,4 +244,4 @@ public:
     }
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -1,6 +1,6 @@
 #include "src/toolbox/CoroutineUtils.h"
 
-namespace Harvel::Utils {
+namespace Rollshot::Toolbox {
 
 void CoroutineUtils::Start(Engine::Component& owner, Engine::Routine routine) {
     owner.StartRoutine(std::move(routine));
@@ -35,4 +35,4 @@ Engine::Routine CoroutineUtils::InternalWaitForRealSeconds(float seconds,
     callback();
 }
 
-}  // namespace Harvel::Utils
+}  // namespace Rollshot::Toolbox

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
-namespace Harvel::Utils {
+namespace Rollshot::Toolbox {
 
 // One-call delays: each starts a timed routine on `owner` that calls `callback` once its
 // condition is met, and returns `owner`. If `owner` is deactivated or destroyed first, the
@@ -49,4 +49,4 @@ private:
                                                       std::function<void()> callback);
 };
 
-}  // namespace Harvel::Utils
+}  // namespace Rollshot::Toolbox

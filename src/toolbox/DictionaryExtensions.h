@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 class DictionaryExtensions {
 public:
@@ -18,4 +18,4 @@ public:
     }
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

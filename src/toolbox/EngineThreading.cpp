@@ -5,7 +5,7 @@
 
 #include "engine/core/Runtime.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 namespace {
 
 thread_local bool t_isMainThread = false;
@@ -66,4 +66,4 @@ bool EngineThreading::Post(std::function<void()> work) {
     return true;
 }
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -11,7 +11,7 @@ namespace Engine {
 class Runtime;
 }
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 class Startup;
 
@@ -106,4 +106,4 @@ private:
     };
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-namespace Harvel::StateMachine {
+namespace Rollshot::Toolbox {
 
 // The callbacks of one state; each may be empty.
 struct EnumStateInfo {
@@ -65,4 +65,4 @@ private:
     const std::map<E, EnumStateInfo>& states;
 };
 
-}  // namespace Harvel::StateMachine
+}  // namespace Rollshot::Toolbox

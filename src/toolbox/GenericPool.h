@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "src/toolbox/CollectionPools.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 // Reusable objects of any kind. T is what is handed out (a pointer, a handle, a shared_ptr): the
 // creation function makes one, the callbacks run when one is given back (pool), handed out again
@@ -108,4 +108,4 @@ private:
     std::vector<T> _unpooled;  // handed out, in hand-out order
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -7,7 +7,7 @@
 #include "engine/core/TypeKey.h"
 #include "src/toolbox/StateInterfaces.h"
 
-namespace Harvel::StateMachine {
+namespace Rollshot::Toolbox {
 
 // States are objects of state classes, made on first use and kept: going back to a state finds
 // it as it was left.
@@ -60,4 +60,4 @@ private:
     std::unordered_map<Engine::TypeKey, std::unique_ptr<IState>> cache;
 };
 
-}  // namespace Harvel::StateMachine
+}  // namespace Rollshot::Toolbox

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 class KeyValuePairExtensions {
 public:
@@ -12,4 +12,4 @@ public:
     }
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

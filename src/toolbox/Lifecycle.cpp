@@ -5,7 +5,7 @@
 #include "src/toolbox/ActionExtensions.h"
 #include "src/toolbox/PlayerLoopExtensions.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 void Lifecycle::SecondPassed::Process() {
     auto now = static_cast<int64_t>(Engine::Time::RealtimeSinceStartup());
@@ -48,4 +48,4 @@ void Lifecycle::ModifyPlayerLoop(Engine::Runtime& runtime) {
     runtime.Loop().SetRoot(std::move(root));
 }
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -8,7 +8,7 @@ namespace Engine {
 class Runtime;
 }
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 class Startup;
 
@@ -47,4 +47,4 @@ private:
     static void ModifyPlayerLoop(Engine::Runtime& runtime);
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 class ListExtensions {
 public:
@@ -27,4 +27,4 @@ public:
     }
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace Harvel::Toolbox {
+namespace Rollshot::Toolbox {
 
 class MathUtils {
 public:
@@ -10,4 +10,4 @@ public:
     static float Mod(float x, float m) { return std::fmod(std::fmod(x, m) + m, m); }
 };
 
-}  // namespace Harvel::Toolbox
+}  // namespace Rollshot::Toolbox

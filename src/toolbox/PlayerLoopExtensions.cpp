@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 bool PlayerLoopExtensions::InsertAfter(Engine::FrameStep& system, const std::string& afterType,
                                        const Engine::FrameStep& newSystem, bool allowDuplicate,
@@ -39,4 +39,4 @@ bool PlayerLoopExtensions::InsertAfter(Engine::FrameStep& system, const std::str
     return false;
 }
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -4,7 +4,7 @@
 
 #include "engine/core/FrameLoop.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 class PlayerLoopExtensions {
 public:
@@ -16,4 +16,4 @@ public:
                             bool logModifications);
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

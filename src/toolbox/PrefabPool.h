@@ -10,7 +10,7 @@
 #include "src/toolbox/GenericPool.h"
 #include "src/toolbox/RecyclingAllocator.h"
 
-namespace Core {
+namespace Rollshot::Toolbox {
 
 // Instances of templates (T: a component on the template's root object), one pool per template.
 // Get hands out an active instance; Put deactivates it and keeps it for the next Get. Callers set
@@ -78,13 +78,13 @@ public:
     size_t TemplateCount() const { return _pools.size(); }
 
 private:
-    using Pool = Teskor::Toolbox::GenericPool<Engine::Weak<T>>;
+    using Pool = Rollshot::Toolbox::GenericPool<Engine::Weak<T>>;
     using ActiveMap = std::unordered_map<
         const T*, Pool*, std::hash<const T*>, std::equal_to<const T*>,
-        Teskor::Toolbox::Detail::RecyclingAllocator<std::pair<const T* const, Pool*>>>;
+        Rollshot::Toolbox::Detail::RecyclingAllocator<std::pair<const T* const, Pool*>>>;
 
     std::unordered_map<const T*, std::unique_ptr<Pool>> _pools;
     ActiveMap _activePrefabs;
 };
 
-}  // namespace Core
+}  // namespace Rollshot::Toolbox

@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 Engine::Vec2 RectTransformExtensions::GetScreenPosition(Engine::UI::RectTransform& element,
                                                         const Engine::Camera* camera) {
@@ -27,4 +27,4 @@ void RectTransformExtensions::SetSize(Engine::UI::RectTransform& element, Engine
     element.SetSizeWithCurrentAnchors(Axis::Vertical, size.y);
 }
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -10,7 +10,7 @@ class RectTransform;
 }
 }  // namespace Engine
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 struct RectTransformExtensions {
     // The element's screen position. Without a camera, a root canvas that is not an overlay
@@ -26,4 +26,4 @@ struct RectTransformExtensions {
     }
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-namespace Teskor::Toolbox::Detail {
+namespace Rollshot::Toolbox::Detail {
 
 // Keeps the single-element blocks a node-based container frees (its nodes) and hands them out
 // again, so that a cleared hash set or map refills without touching the heap. Blocks of up to two
@@ -102,4 +102,4 @@ private:
     std::shared_ptr<NodeCache> _cache;
 };
 
-}  // namespace Teskor::Toolbox::Detail
+}  // namespace Rollshot::Toolbox::Detail

@@ -1,6 +1,6 @@
 #include "src/toolbox/RoutineRunner.h"
 
-namespace Harvel::Runtime::Utils {
+namespace Rollshot::Toolbox {
 
 void RoutineRunner::Update() {
     if (OnUpdate.HasSubscribers()) {
@@ -16,4 +16,4 @@ void RoutineRunner::FixedUpdate() {
     OnFixedUpdate.Raise();
 }
 
-}  // namespace Harvel::Runtime::Utils
+}  // namespace Rollshot::Toolbox

@@ -3,11 +3,11 @@
 #include "src/toolbox/EngineThreading.h"
 #include "src/toolbox/Lifecycle.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 void Startup::Install(Engine::Runtime& runtime) {
     Lifecycle::ModifyPlayerLoop(runtime);
     EngineThreading::Touch(runtime);
 }
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

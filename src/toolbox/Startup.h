@@ -4,7 +4,7 @@ namespace Engine {
 class Runtime;
 }
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 // The toolbox's part of the earliest start-up hook, run once before the first scene loads: the
 // frame-loop hooks and the main-thread dispatch state.
@@ -13,4 +13,4 @@ public:
     static void Install(Engine::Runtime& runtime);
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

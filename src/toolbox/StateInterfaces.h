@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Harvel::StateMachine {
+namespace Rollshot::Toolbox {
 
 // A state of a GenericStateMachine; it implements any of the interfaces below as well.
 class IState {
@@ -32,4 +32,4 @@ public:
     virtual void OnLateUpdate() = 0;
 };
 
-}  // namespace Harvel::StateMachine
+}  // namespace Rollshot::Toolbox

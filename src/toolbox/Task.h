@@ -11,7 +11,7 @@
 #include <utility>
 #include <variant>
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 // The error of a task that failed on the main thread; the failure itself is the nested
 // exception (std::rethrow_if_nested, InnerException()).
@@ -152,4 +152,4 @@ private:
     std::shared_ptr<State> _state;
 };
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
-namespace Harvel::Toolbox {
+namespace Rollshot::Toolbox {
 
 Engine::Transform& TransformUtils::RemoveAllChildren(
     Engine::Transform& transform, const std::function<bool(Engine::Transform&)>& predicate) {
@@ -19,4 +19,4 @@ Engine::Transform& TransformUtils::RemoveAllChildren(
     return transform;
 }
 
-}  // namespace Harvel::Toolbox
+}  // namespace Rollshot::Toolbox

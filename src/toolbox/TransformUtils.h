@@ -6,7 +6,7 @@ namespace Engine {
 class Transform;
 }
 
-namespace Harvel::Toolbox {
+namespace Rollshot::Toolbox {
 
 class TransformUtils {
 public:
@@ -17,4 +17,4 @@ public:
         const std::function<bool(Engine::Transform&)>& predicate = nullptr);
 };
 
-}  // namespace Harvel::Toolbox
+}  // namespace Rollshot::Toolbox

@@ -5,7 +5,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Reflection.h"
 
-namespace Teskor::Toolbox {
+namespace Rollshot::Toolbox {
 
 // A data asset with a stable, authored id ("Uid") that saves refer to. Subclasses add
 // f.Base<UniqueDataAsset>() to their field tables.
@@ -29,4 +29,4 @@ private:
 
 inline UniqueDataAsset::~UniqueDataAsset() = default;
 
-}  // namespace Teskor::Toolbox
+}  // namespace Rollshot::Toolbox

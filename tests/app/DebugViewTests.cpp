@@ -14,9 +14,9 @@ TEST(DebugViewTest, TheSandboxShowsItsCollidersAndItsNavigationMesh) {
     Testing::TempDir data;
     Engine::Runtime runtime;
     runtime.SetPersistentDataPath(data.Path());
-    Rollshot::RegisterGameTypes();
+    Rollshot::App::RegisterGameTypes();
     Engine::AssetDatabase::Install(runtime, ROLLSHOT_ASSETS_DIR);
-    Rollshot::InstallStartupHooks(runtime);
+    Rollshot::App::InstallStartupHooks(runtime);
     runtime.LoadSceneNow("Sandbox");
     runtime.Frame();
 

@@ -2,7 +2,7 @@
 
 #include "src/app/Options.h"
 
-using Rollshot::ParseOptions;
+using Rollshot::App::ParseOptions;
 
 TEST(OptionsTest, ReadsEveryOption) {
     auto r = ParseOptions({"--headless", "--scene", "Sandbox", "--frames", "120", "--seed", "7",

@@ -17,7 +17,7 @@
 #include "tests/support/TempDir.h"
 
 using namespace Engine;
-using namespace Teskor::Audio;
+using namespace Rollshot::Audio;
 
 namespace {
 

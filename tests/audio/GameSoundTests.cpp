@@ -12,7 +12,7 @@
 #include "src/audio/RegisterTypes.h"
 
 using namespace Engine;
-using namespace Teskor::Audio;
+using namespace Rollshot::Audio;
 
 namespace {
 

@@ -19,14 +19,14 @@ namespace CombatTest {
 
 using Log = std::vector<std::string>;
 
-class TestTeam : public Engine::Component, public Gameplay::IUnitTeamController {
+class TestTeam : public Engine::Component, public Rollshot::Combat::IUnitTeamController {
 public:
-    Gameplay::TeamData team = Gameplay::TeamData::Enemy;
-    Gameplay::TeamData TeamData() const override { return team; }
+    Rollshot::Combat::TeamData team = Rollshot::Combat::TeamData::Enemy;
+    Rollshot::Combat::TeamData TeamData() const override { return team; }
     static void DeclareFields(Engine::FieldTable<TestTeam>& f) { f.Field("team", &TestTeam::team); }
 };
 
-class TestHp : public Engine::Component, public Gameplay::IUnitHp {
+class TestHp : public Engine::Component, public Rollshot::Combat::IUnitHp {
 public:
     float hp = 10;
     float maxHp = 10;
@@ -39,7 +39,8 @@ public:
     float MaxHp() const override { return maxHp; }
     bool CanGetHit() const override { return canGetHit; }
     void ApplyDamage(const std::any& parameters) override {
-        const Gameplay::DamageInfo& info = Gameplay::DamageInfo::FromParameters(parameters);
+        const Rollshot::Combat::DamageInfo& info =
+            Rollshot::Combat::DamageInfo::FromParameters(parameters);
         hp -= info.DamagePoints;
         if (cooldownOnHit) {
             canGetHit = false;
@@ -56,18 +57,18 @@ private:
     Engine::Event<> _changed;
 };
 
-class TestAttack : public Engine::Component, public Gameplay::IUnitAttack {
+class TestAttack : public Engine::Component, public Rollshot::Combat::IUnitAttack {
 public:
     bool canAttack = true;
     float power = 1;
-    Gameplay::CollisionMode mode = Gameplay::CollisionMode::Enter;
+    Rollshot::Combat::CollisionMode mode = Rollshot::Combat::CollisionMode::Enter;
     bool stopOnHit = false;
     Log* log = nullptr;
 
     bool CanAttack() const override { return canAttack; }
     void SetCanAttack(bool value) override { canAttack = value; }
     float AttackPower() const override { return power; }
-    Gameplay::CollisionMode CollisionMode() const override { return mode; }
+    Rollshot::Combat::CollisionMode CollisionMode() const override { return mode; }
     void NotifyOpponentHit(Engine::SceneObject* unit) override {
         if (log) {
             log->push_back("hit " + GetSceneObject().Name() + " -> " + (unit ? unit->Name() : "?"));

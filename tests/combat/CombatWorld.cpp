@@ -12,8 +12,8 @@
 #include "src/gameplay/combat/CombatTypes.h"
 #include "src/gameplay/combat/DamageCollisionManager.h"
 #include "src/gameplay/combat/ProjectileManager.h"
-#include "src/gameplay/stage/StageTypes.h"
-#include "src/gameplay/stage/VfxManager.h"
+#include "src/gameplay/effects/EffectsTypes.h"
+#include "src/gameplay/effects/VfxManager.h"
 #include "src/toolbox/RoutineRunner.h"
 #include "tests/combat/CombatTestUnits.h"
 
@@ -23,28 +23,28 @@ void RegisterEverything() {
     Engine::RegisterPhysicsComponents();
     Engine::Render::RegisterTypes();
     Engine::UI::RegisterTypes();
-    Teskor::ContextManagement::Startup::RegisterTypes();
-    Gameplay::RegisterCombatTypes();
-    Gameplay::RegisterStageTypes();
+    Rollshot::Composition::Startup::RegisterTypes();
+    Rollshot::Combat::RegisterCombatTypes();
+    Rollshot::Effects::RegisterEffectsTypes();
     Engine::ClassRegistry::Register<TestTeam>();
 }
 
 CombatWorld::CombatWorld(double frameDelta)
     : runtime(std::make_unique<Engine::FixedStepPlatform>(frameDelta)) {
     RegisterEverything();
-    Teskor::ContextManagement::Startup::Install(runtime);
+    Rollshot::Composition::Startup::Install(runtime);
     assets = &Engine::AssetDatabase::Install(runtime, dir.Path() / "assets");
     Engine::Physics::Get().SetGravity(Engine::Vec3::Zero());
 
     Engine::SceneObject& services = runtime.CreateObject("Services");
-    runner = &services.AddComponent<Harvel::Runtime::Utils::RoutineRunner>();
-    damage = &services.AddComponent<Gameplay::DamageCollisionManager>();
+    runner = &services.AddComponent<Rollshot::Toolbox::RoutineRunner>();
+    damage = &services.AddComponent<Rollshot::Combat::DamageCollisionManager>();
     damage->SetLayerMasks(Engine::Layers::Mask({"HitTarget", "Wall"}));
     Injector().Bind(runner);
     Injector().Bind(damage);
-    vfx = Injector().Instantiate<Gameplay::VfxManager>();
+    vfx = Injector().Instantiate<Rollshot::Effects::VfxManager>();
     Injector().Bind(vfx.get());
-    projectiles = Injector().Instantiate<Gameplay::ProjectileManager>();
+    projectiles = Injector().Instantiate<Rollshot::Combat::ProjectileManager>();
     Injector().Bind(projectiles.get());
     // The services start (their physics-step callbacks run from the next frame on).
     runtime.Frame();
@@ -55,8 +55,8 @@ CombatWorld::~CombatWorld() {
     Injector().Unbind(vfx.get());
 }
 
-Teskor::Injection::Injector& CombatWorld::Injector() {
-    return Teskor::Injection::InjectionContainer::Instance().Injector();
+Rollshot::Composition::Injector& CombatWorld::Injector() {
+    return Rollshot::Composition::InjectionContainer::Instance().Injector();
 }
 
 void CombatWorld::Write(const std::string& path, const std::string& json) {

@@ -12,15 +12,17 @@
 #include "src/composition/Injector.h"
 #include "tests/support/TempDir.h"
 
-namespace Harvel::Runtime::Utils {
+namespace Rollshot::Toolbox {
 class RoutineRunner;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 class DamageCollisionManager;
 class ProjectileManager;
+}  // namespace Rollshot::Combat
+namespace Rollshot::Effects {
 class VfxManager;
-}  // namespace Gameplay
+}
 
 namespace CombatTest {
 
@@ -39,15 +41,15 @@ public:
     Engine::SceneObject& Spawn(const std::string& templatePath, Engine::Vec3 position = {});
     void Frames(int n) { runtime.RunFrames(n); }
 
-    Teskor::Injection::Injector& Injector();
+    Rollshot::Composition::Injector& Injector();
 
     Testing::TempDir dir;
     Engine::Runtime runtime;
     Engine::AssetDatabase* assets = nullptr;
-    Harvel::Runtime::Utils::RoutineRunner* runner = nullptr;
-    Gameplay::DamageCollisionManager* damage = nullptr;
-    std::shared_ptr<Gameplay::VfxManager> vfx;
-    std::shared_ptr<Gameplay::ProjectileManager> projectiles;
+    Rollshot::Toolbox::RoutineRunner* runner = nullptr;
+    Rollshot::Combat::DamageCollisionManager* damage = nullptr;
+    std::shared_ptr<Rollshot::Effects::VfxManager> vfx;
+    std::shared_ptr<Rollshot::Combat::ProjectileManager> projectiles;
 };
 
 }  // namespace CombatTest

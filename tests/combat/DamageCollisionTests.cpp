@@ -17,9 +17,9 @@ namespace {
 
 using namespace Engine;
 using namespace CombatTest;
-using Gameplay::CollisionMode;
-using Gameplay::DamageCollisionManager;
-using Gameplay::TeamData;
+using Rollshot::Combat::CollisionMode;
+using Rollshot::Combat::DamageCollisionManager;
+using Rollshot::Combat::TeamData;
 
 class DamageCollisionTest : public ::testing::Test {
 protected:
@@ -277,12 +277,12 @@ TEST_F(DamageCollisionTest, OtherShapesQueryASphereOfHalfTheirBoundsDiagonalAtTh
 }
 
 TEST(DamageInfoTest, ParametersMustCarryADamageInfo) {
-    Gameplay::DamageInfo info{nullptr, 4};
-    EXPECT_FLOAT_EQ(Gameplay::DamageInfo::FromParameters(std::any(info)).DamagePoints, 4);
-    const Gameplay::DamageInfo* pointer = &info;
-    EXPECT_EQ(&Gameplay::DamageInfo::FromParameters(std::any(pointer)), &info);
-    EXPECT_THROW(Gameplay::DamageInfo::FromParameters(std::any(4.0f)), std::bad_any_cast);
-    EXPECT_THROW(Gameplay::DamageInfo::FromParameters(std::any()), std::bad_any_cast);
+    Rollshot::Combat::DamageInfo info{nullptr, 4};
+    EXPECT_FLOAT_EQ(Rollshot::Combat::DamageInfo::FromParameters(std::any(info)).DamagePoints, 4);
+    const Rollshot::Combat::DamageInfo* pointer = &info;
+    EXPECT_EQ(&Rollshot::Combat::DamageInfo::FromParameters(std::any(pointer)), &info);
+    EXPECT_THROW(Rollshot::Combat::DamageInfo::FromParameters(std::any(4.0f)), std::bad_any_cast);
+    EXPECT_THROW(Rollshot::Combat::DamageInfo::FromParameters(std::any()), std::bad_any_cast);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 namespace {
 
-using Gameplay::HeroData;
-using Gameplay::HeroInfo;
+using Rollshot::Combat::HeroData;
+using Rollshot::Combat::HeroInfo;
 
 class HeroStatsTest : public ::testing::Test {
 protected:

@@ -28,7 +28,7 @@
 namespace {
 
 using namespace Engine;
-using Gameplay::HeroController;
+using Rollshot::Combat::HeroController;
 
 // The hero on a flat world in frames of 0.02 s (one physics step each), driven through a real
 // on-screen stick: dead zones 20 and 120 px, so an offset of 20 + 100 × m px reads m.
@@ -39,7 +39,7 @@ class HeroTest : public ::testing::Test {
 protected:
     HeroTest() : world(0.02) {
         SceneObject& stickObject = world.runtime.CreateObject("Joystick");
-        joystick = &stickObject.AddComponent<Teskor::Inputs::SingleJoystick>();
+        joystick = &stickObject.AddComponent<Rollshot::Input::SingleJoystick>();
         joystick->Stick().Configure(20, 120, 150);
         world.Injector().Bind(joystick);
 
@@ -77,7 +77,7 @@ protected:
                 {"name": "Aim", "components": [{"type": "HeroAimController", "heroController": "#",
                  "aimReference": "#AimReference", "detectionController": "#", "aimCenter": "#",
                  "instantAiming": true}]}]})");
-        const auto& data = world.assets->Load<Gameplay::HeroData>("heroes/ranger");
+        const auto& data = world.assets->Load<Rollshot::Combat::HeroData>("heroes/ranger");
         info.Initialize(data, 1);
         hero = world.Spawn("templates/hero").GetComponent<HeroController>();
         hero->Initialize(info, *data.DefaultWeapon);
@@ -125,7 +125,7 @@ protected:
     }
 
     void Hit(float damage) {
-        Gameplay::DamageInfo damageInfo{nullptr, damage};
+        Rollshot::Combat::DamageInfo damageInfo{nullptr, damage};
         hero->ApplyDamage(std::any(damageInfo));
     }
 
@@ -143,8 +143,8 @@ protected:
     Vec3 Velocity() const { return hero->Body()->Velocity(); }
 
     CombatTest::CombatWorld world;
-    Teskor::Inputs::SingleJoystick* joystick = nullptr;
-    Gameplay::HeroInfo info;
+    Rollshot::Input::SingleJoystick* joystick = nullptr;
+    Rollshot::Combat::HeroInfo info;
     HeroController* hero = nullptr;
     std::vector<std::string> events;
     std::vector<Subscription> subscriptions;
@@ -315,13 +315,13 @@ TEST_F(HeroTest, HitsDuringTheAfterRollGraceAreIgnoredByTheDamagePass) {
     ASSERT_TRUE(hero->IsInvincible());
 
     // An enemy shot sitting on the hero does nothing while the grace lasts, then hits once.
-    Gameplay::ProjectileInfo shot;
+    Rollshot::Combat::ProjectileInfo shot;
     shot.Prefab = world.assets->LoadTemplate("templates/bullet")
-                      .GetComponent<Gameplay::ProjectileController>();
+                      .GetComponent<Rollshot::Combat::ProjectileController>();
     shot.Origin = hero->GetTransform().Position() + Vec3{0, 1, 0};
     shot.Direction = Vec3::Forward() * 0.001f;
     shot.AttackPower = 1;
-    shot.TeamData = Gameplay::TeamData::Enemy;
+    shot.TeamData = Rollshot::Combat::TeamData::Enemy;
     world.projectiles->Create(shot);
     FramesWhile([&] { return hero->IsInvincible(); });
     EXPECT_FLOAT_EQ(info.Hp(), 5);
@@ -341,7 +341,7 @@ TEST_F(HeroTest, APerfectRollInsideTheReloadWindowRefillsOncePerReload) {
     hit.SetLayer(Layers::NameToLayer("HitTarget"));
     hit.AddComponent<SphereCollider>();
 
-    Gameplay::WeaponController* gun = hero->WeaponController();
+    Rollshot::Combat::WeaponController* gun = hero->WeaponController();
     FramesWhile([&] { return gun->CurrentReloadTime() <= 0; });
     ASSERT_GT(gun->CurrentReloadTime(), 0);
 
@@ -403,14 +403,14 @@ TEST_F(HeroTest, AHitStartsItsCooldownAndAShortTimeWithoutAiming) {
 TEST_F(HeroTest, EnemyShotsReachingTheHeroTogetherHitOnlyOnce) {
     MakeHero();
     const auto& prefab = *world.assets->LoadTemplate("templates/bullet")
-                              .GetComponent<Gameplay::ProjectileController>();
+                              .GetComponent<Rollshot::Combat::ProjectileController>();
     for (float x : {-0.1f, 0.1f}) {
-        Gameplay::ProjectileInfo shot;
-        shot.Prefab = const_cast<Gameplay::ProjectileController*>(&prefab);
+        Rollshot::Combat::ProjectileInfo shot;
+        shot.Prefab = const_cast<Rollshot::Combat::ProjectileController*>(&prefab);
         shot.Origin = {x, 1, 0};
         shot.Direction = Vec3::Forward() * 0.001f;
         shot.AttackPower = 1;
-        shot.TeamData = Gameplay::TeamData::Enemy;
+        shot.TeamData = Rollshot::Combat::TeamData::Enemy;
         world.projectiles->Create(shot);
     }
     world.Frames(1);

@@ -11,16 +11,16 @@
 #include "src/gameplay/combat/ProjectileController.h"
 #include "src/gameplay/combat/ProjectileInfo.h"
 #include "src/gameplay/combat/ProjectileManager.h"
-#include "src/gameplay/stage/VfxManager.h"
+#include "src/gameplay/effects/VfxManager.h"
 #include "tests/combat/CombatTestUnits.h"
 #include "tests/combat/CombatWorld.h"
 
 namespace {
 
 using namespace Engine;
-using Gameplay::ProjectileController;
-using Gameplay::ProjectileInfo;
-using Gameplay::TeamData;
+using Rollshot::Combat::ProjectileController;
+using Rollshot::Combat::ProjectileInfo;
+using Rollshot::Combat::TeamData;
 
 // Frames of exactly one physics step each.
 class ProjectileTest : public ::testing::Test {

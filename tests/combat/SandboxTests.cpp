@@ -33,17 +33,17 @@
 namespace {
 
 using namespace Engine;
-using Gameplay::HeroController;
-using Gameplay::SandboxDummy;
+using Rollshot::Combat::HeroController;
+using Rollshot::Sandbox::SandboxDummy;
 
 // A project context for the test: the run-long routine runner, as the game's project context
 // provides it, and nothing else.
-class TestProjectContext : public Teskor::Injection::InjectContext {
+class TestProjectContext : public Rollshot::Composition::InjectContext {
 protected:
     void OnInjectStart() override {
         SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Harvel::Runtime::Utils::RoutineRunner>(
-            &object.AddComponent<Harvel::Runtime::Utils::RoutineRunner>());
+        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
+            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
     }
 };
 
@@ -66,16 +66,17 @@ protected:
         RegisterPhysicsComponents();
         Render::RegisterTypes();
         UI::RegisterTypes();
-        Teskor::Inputs::RegisterTypes();
-        Teskor::ContextManagement::Startup::RegisterTypes();
-        Teskor::Injection::RegisterInjectable<TestProjectContext>();
-        Gameplay::RegisterTypes();
-        Teskor::ContextManagement::Startup::Install(runtime);
+        Rollshot::Input::RegisterTypes();
+        Rollshot::Composition::Startup::RegisterTypes();
+        Rollshot::Composition::RegisterInjectable<TestProjectContext>();
+        Rollshot::Sandbox::RegisterTypes();
+        Rollshot::Composition::Startup::Install(runtime);
         AssetDatabase::Install(runtime, dir.Path() / "assets");
         runtime.LoadSceneNow("Sandbox");
 
-        manager =
-            runtime.ActiveScene().FindRoot("Sandbox")->GetComponent<Gameplay::SandboxManager>();
+        manager = runtime.ActiveScene()
+                      .FindRoot("Sandbox")
+                      ->GetComponent<Rollshot::Sandbox::SandboxManager>();
         hero = manager->HeroController();
         for (const char* name : {"DummyNorth", "DummyEast", "DummySouth"}) {
             dummies.push_back(runtime.ActiveScene().FindRoot(name)->GetComponent<SandboxDummy>());
@@ -95,7 +96,7 @@ protected:
     Testing::TempDir dir;
     LogCapture log;
     Runtime runtime;
-    Gameplay::SandboxManager* manager = nullptr;
+    Rollshot::Sandbox::SandboxManager* manager = nullptr;
     HeroController* hero = nullptr;
     std::vector<SandboxDummy*> dummies;
     SandboxDummy* shooter = nullptr;
@@ -106,7 +107,7 @@ TEST_F(SandboxTest, TheSceneIsWiredThroughItsContextAndBinders) {
     runtime.Frame();
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty()) << log.Messages(LogLevel::Error)[0];
     EXPECT_EQ(log.Count(LogLevel::Exception), 0);
-    EXPECT_EQ(Teskor::Injection::InjectionContainer::Instance().Injector().PendingCount(), 0u);
+    EXPECT_EQ(Rollshot::Composition::InjectionContainer::Instance().Injector().PendingCount(), 0u);
     ASSERT_NE(hero->HeroInfo(), nullptr);
     EXPECT_FLOAT_EQ(hero->Hp(), 20);
     ASSERT_NE(hero->WeaponController(), nullptr);
@@ -159,7 +160,7 @@ TEST_F(SandboxTest, ARollThroughTheStickLeavesNoLastingInvincibility) {
     auto* joystick = runtime.ActiveScene()
                          .FindRoot("UI")
                          ->Find("Joystick")
-                         ->GetComponent<Teskor::Inputs::SingleJoystick>();
+                         ->GetComponent<Rollshot::Input::SingleJoystick>();
     ASSERT_NE(joystick, nullptr);
     runtime.Frame();
     joystick->Press(0, {400, 300});

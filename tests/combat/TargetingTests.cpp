@@ -18,8 +18,8 @@
 namespace {
 
 using namespace Engine;
-using Gameplay::HeroAimController;
-using Gameplay::HeroDetectionController;
+using Rollshot::Combat::HeroAimController;
+using Rollshot::Combat::HeroDetectionController;
 
 // A player unit with a detection and, on a child, the aim holding a gun.
 class TargetingTest : public ::testing::Test {
@@ -50,11 +50,11 @@ protected:
         hero = &world.Spawn("templates/" + name);
         detection = hero->GetComponent<HeroDetectionController>();
         aim = hero->Find("Aim")->GetComponent<HeroAimController>();
-        aim->ChangeWeapon(world.assets->Load<Gameplay::WeaponData>("weapons/gun"));
+        aim->ChangeWeapon(world.assets->Load<Rollshot::Combat::WeaponData>("weapons/gun"));
     }
 
     SceneObject& Enemy(const std::string& name, Vec3 position,
-                       Gameplay::TeamData team = Gameplay::TeamData::Enemy) {
+                       Rollshot::Combat::TeamData team = Rollshot::Combat::TeamData::Enemy) {
         SceneObject& o = world.runtime.CreateObject(name);
         o.GetTransform().SetPosition(position);
         o.AddComponent<CombatTest::TestTeam>().team = team;
@@ -106,7 +106,7 @@ TEST_F(TargetingTest, OnlyOpponentsWithinTheRadiusAreDetected) {
     MakeHero(R"("Radius": 6, "detectionAngle": 360)");
     Enemy("Near", {0, 0, 5});
     Enemy("Far", {0, 0, 7});
-    Enemy("Ally", {0, 0, -3}, Gameplay::TeamData::Player);
+    Enemy("Ally", {0, 0, -3}, Rollshot::Combat::TeamData::Player);
     world.Frames(1);
     ASSERT_EQ(detection->DetectCount(), 1);
     EXPECT_EQ(detection->Results()[0].Get()->Name(), "Near");
@@ -213,10 +213,10 @@ TEST_F(TargetingTest, WithAimingDisabledThereIsNoTargetAndTheAimFollowsItsRefere
 
 TEST_F(TargetingTest, ChangingTheWeaponReplacesTheInstanceUnderTheAim) {
     MakeHero(R"("Radius": 10, "detectionAngle": 360)");
-    Gameplay::WeaponController* first = aim->WeaponController();
+    Rollshot::Combat::WeaponController* first = aim->WeaponController();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetTransform().Parent(), &aim->GetTransform());
-    aim->ChangeWeapon(world.assets->Load<Gameplay::WeaponData>("weapons/gun"));
+    aim->ChangeWeapon(world.assets->Load<Rollshot::Combat::WeaponData>("weapons/gun"));
     EXPECT_NE(aim->WeaponController(), first);
     EXPECT_TRUE(first->GetSceneObject().IsDestroyed());
 }
@@ -226,7 +226,7 @@ TEST_F(TargetingTest, TheRangeRingSitsUnderItsTargetAtAFixedHeightSizedToTheRang
         {"type": "RectTransform"},
         {"type": "RangeController", "rectTransform": "#", "verticalOffset": 0.2}]})");
     SceneObject& ring = world.Spawn("templates/ring");
-    auto* range = ring.GetComponent<Gameplay::RangeController>();
+    auto* range = ring.GetComponent<Rollshot::Combat::RangeController>();
     SceneObject& target = world.runtime.CreateObject("Hero");
     target.GetTransform().SetPosition({3, 1.5f, 4});
 

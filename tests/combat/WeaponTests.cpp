@@ -15,7 +15,7 @@
 namespace {
 
 using namespace Engine;
-using Gameplay::WeaponController;
+using Rollshot::Combat::WeaponController;
 
 // Frames of 0.1 s, so that the firing intervals are easy to count.
 class WeaponTest : public ::testing::Test {
@@ -25,7 +25,7 @@ protected:
             "components": [{"type": "ProjectileController", "speed": 10},
                            {"type": "SphereCollider", "radius": 0.1, "isTrigger": true}]})");
         SceneObject& shooter = world.runtime.CreateObject("Shooter");
-        shooter.AddComponent<CombatTest::TestTeam>().team = Gameplay::TeamData::Enemy;
+        shooter.AddComponent<CombatTest::TestTeam>().team = Rollshot::Combat::TeamData::Enemy;
         attack = &shooter.AddComponent<CombatTest::TestAttack>();
         attack->power = 2;
     }
@@ -51,15 +51,15 @@ protected:
             {"type": "AutoInjector", "injectedBehaviors": ["#"]}],
             "children": [)" + children + "]}");
         auto& gun = *world.Spawn("templates/gun").GetComponent<WeaponController>();
-        gun.Initialize(
-            Gameplay::WeaponInfo{&attack->GetSceneObject(), Gameplay::TeamData::Enemy, attack});
+        gun.Initialize(Rollshot::Combat::WeaponInfo{&attack->GetSceneObject(),
+                                                    Rollshot::Combat::TeamData::Enemy, attack});
         volleys.clear();
         _attack = gun.OnAttack.Subscribe([this] { volleys.push_back(Time::FrameCount() - start); });
         start = Time::FrameCount();
         return gun;
     }
 
-    const std::vector<Gameplay::ProjectileController*>& Shots() const {
+    const std::vector<Rollshot::Combat::ProjectileController*>& Shots() const {
         return world.projectiles->ActiveProjectiles();
     }
 
@@ -144,7 +144,7 @@ TEST_F(WeaponTest, ShotsAimTenUnitsAheadTurnedByOneDegreeAndTheMuzzlesAngle) {
     }
     // Launched from the muzzles, for the team and with the owner given at Initialize.
     EXPECT_NEAR(Vec3::Distance(Shots()[0]->GetTransform().Position(), {3, 0, -1.5f}), 0, 0.25f);
-    EXPECT_EQ(Shots()[0]->TeamData(), Gameplay::TeamData::Enemy);
+    EXPECT_EQ(Shots()[0]->TeamData(), Rollshot::Combat::TeamData::Enemy);
     EXPECT_EQ(Shots()[0]->Owner(), &attack->GetSceneObject());
 }
 

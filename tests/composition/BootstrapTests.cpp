@@ -22,10 +22,10 @@ std::filesystem::path AssetsDir() {
 
 // The shipped demo content: the project context template and the Bootstrap scene.
 TEST(Bootstrap, TheDemoSceneBindsInjectsAndGetsReady) {
-    Composition::RegisterTypes();
+    Rollshot::Composition::RegisterTypes();
     LogCapture log;
     Runtime runtime;
-    Composition::Install(runtime);
+    Rollshot::Composition::Install(runtime);
     AssetDatabase::Install(runtime, AssetsDir());
     runtime.LoadSceneNow("Bootstrap");
     runtime.RunFrames(120);
@@ -46,12 +46,11 @@ TEST(Bootstrap, TheDemoSceneBindsInjectsAndGetsReady) {
     EXPECT_TRUE(log.Messages(LogLevel::Exception).empty());
 
     // The project context and its routine runner outlive the scene.
-    SceneObject* project =
-        Teskor::ContextManagement::ProjectInitializer::Instance().ProjectContext();
+    SceneObject* project = Rollshot::Composition::ProjectInitializer::Instance().ProjectContext();
     ASSERT_NE(project, nullptr);
     runtime.LoadScene("Bootstrap");
     runtime.Frame();
-    EXPECT_EQ(Teskor::ContextManagement::ProjectInitializer::Instance().ProjectContext(), project);
+    EXPECT_EQ(Rollshot::Composition::ProjectInitializer::Instance().ProjectContext(), project);
     EXPECT_NE(project->Find("RoutineRunner"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "DemoCamera: unbound"));
     EXPECT_TRUE(log.Messages(LogLevel::Exception).empty());

@@ -18,8 +18,8 @@
 #include "tests/support/TempDir.h"
 
 using namespace Engine;
-using namespace Teskor::Injection;
-using Teskor::ContextManagement::ProjectInitializer;
+using namespace Rollshot::Composition;
+using Rollshot::Composition::ProjectInitializer;
 
 namespace {
 
@@ -130,13 +130,13 @@ class ContextTest : public ::testing::Test {
 protected:
     ContextTest() {
         g_log.clear();
-        Teskor::ContextManagement::Startup::RegisterTypes();
+        Rollshot::Composition::Startup::RegisterTypes();
         for (auto reg : {&RegisterInjectable<TestProjectContext>, &RegisterInjectable<Manager>,
                          &RegisterInjectable<Marker>, &RegisterInjectable<TestSceneContext>,
                          &RegisterInjectable<NeedsReadyService>}) {
             reg();
         }
-        Teskor::ContextManagement::Startup::Install(runtime);
+        Rollshot::Composition::Startup::Install(runtime);
         AssetDatabase::Install(runtime, dir.Path());
         std::filesystem::create_directories(dir / "resources");
         std::filesystem::create_directories(dir / "scenes");

@@ -9,7 +9,7 @@
 #include "src/composition/Injector.h"
 
 using namespace Engine;
-using namespace Teskor::Injection;
+using namespace Rollshot::Composition;
 
 namespace {
 

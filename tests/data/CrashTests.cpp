@@ -120,11 +120,11 @@ TEST_F(CrashTest, RecordsSurviveSigkillAtRandomMoments) {
 
         LogCapture log;
         auto& manager = NewSaveManager(false);
-        Project::PlayerModel player;
+        Rollshot::Data::PlayerModel player;
         bool found = LoadPlayer(manager, player);
-        Teskor::Currency::CurrencyModel wallet;
+        Rollshot::Data::CurrencyModel wallet;
         manager.TryLoad(wallet, nullptr,
-                        std::make_unique<Teskor::Save::FileReadWriter>("currencies"));
+                        std::make_unique<Rollshot::Data::FileReadWriter>("currencies"));
         ASSERT_TRUE(log.Entries().empty()) << log.Entries()[0].message;
         ASSERT_TRUE(SetAside("player.sav").empty());
         ASSERT_TRUE(SetAside("currencies.sav").empty());

@@ -10,7 +10,7 @@ namespace {
 
 using Engine::LogCapture;
 using Engine::LogLevel;
-using Teskor::Currency::CurrencyModel;
+using Rollshot::Data::CurrencyModel;
 
 struct Events {
     explicit Events(CurrencyModel& model)

@@ -2,8 +2,8 @@
 
 namespace RollshotTests {
 
-using Teskor::Save::FileError;
-using Teskor::Save::WritableFile;
+using Rollshot::Data::FileError;
+using Rollshot::Data::WritableFile;
 
 namespace {
 

@@ -15,7 +15,7 @@ struct Killed {};
 // The device's file system with one planned fault: at the chosen step an operation either fails
 // (throws FileError, as a full disk or a broken card would) or the process is killed in the
 // middle of it. A write step that fails or is killed writes only the first half of its data.
-class FaultyFileSystem final : public Teskor::Save::FileSystem {
+class FaultyFileSystem final : public Rollshot::Data::FileSystem {
 public:
     enum class Fault { Fail, Kill };
 
@@ -33,7 +33,7 @@ public:
     bool IsFile(const Path& path) override;
     bool IsDirectory(const Path& path) override;
     std::string ReadFile(const Path& path) override;
-    std::unique_ptr<Teskor::Save::WritableFile> OpenForWrite(const Path& path) override;
+    std::unique_ptr<Rollshot::Data::WritableFile> OpenForWrite(const Path& path) override;
     void CreateDirectories(const Path& path) override;
     void Rename(const Path& from, const Path& to) override;
     void SyncDirectory(const Path& path) override;
@@ -47,7 +47,7 @@ public:
     [[noreturn]] void Hit(const std::string& name);
 
 private:
-    Teskor::Save::FileSystem& _native = Teskor::Save::FileSystem::Native();
+    Rollshot::Data::FileSystem& _native = Rollshot::Data::FileSystem::Native();
     std::optional<int> _faultStep;
     Fault _fault = Fault::Fail;
     int _step = 0;

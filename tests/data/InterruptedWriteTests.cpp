@@ -11,7 +11,7 @@ namespace {
 
 using Engine::LogCapture;
 using Engine::LogLevel;
-using Teskor::Save::FileReadWriter;
+using Rollshot::Data::FileReadWriter;
 using Fault = FaultyFileSystem::Fault;
 
 std::string Describe(const FaultyFileSystem& fileSystem, int step) {
@@ -100,10 +100,11 @@ TEST_F(InterruptedWrite, FailedStepIsLoggedAndRetriedAtTheNextPass) {
         FaultyFileSystem fileSystem;
         Engine::Runtime game;
         game.SetPersistentDataPath(DataDir());
-        auto& manager = game.CreateObject("SaveManager").AddComponent<Teskor::Save::SaveManager>();
+        auto& manager =
+            game.CreateObject("SaveManager").AddComponent<Rollshot::Data::SaveManager>();
         manager.autoSave = true;
         manager.autoSaveTime = 1;
-        Project::PlayerModel model;
+        Rollshot::Data::PlayerModel model;
         ASSERT_TRUE(LoadPlayer(manager, model, fileSystem));
         int loadSteps = fileSystem.StepCount();
         model.SetHeroLevel("knight", 1);
@@ -135,21 +136,21 @@ TEST_F(InterruptedWrite, FailedStepIsLoggedAndRetriedAtTheNextPass) {
 TEST_F(InterruptedWrite, PreferenceEntryKilledAtEveryStepLeavesTheOldOrTheNewRecord) {
     std::string path = (DataDir() / "preferences.json").string();
     auto seed = [&] {
-        Teskor::Save::PreferencesStore store(path);
-        Teskor::Save::PlayerPrefReadWriter("player", &store).Save(kPlayerA);
+        Rollshot::Data::PreferencesStore store(path);
+        Rollshot::Data::PlayerPrefReadWriter("player", &store).Save(kPlayerA);
     };
     auto loaded = [&] {
-        Teskor::Save::PreferencesStore store(path);
+        Rollshot::Data::PreferencesStore store(path);
         std::string text;
-        EXPECT_TRUE(Teskor::Save::PlayerPrefReadWriter("player", &store).TryLoad(text));
+        EXPECT_TRUE(Rollshot::Data::PlayerPrefReadWriter("player", &store).TryLoad(text));
         return text;
     };
     int steps = 0;
     {
         seed();
         FaultyFileSystem probe;
-        Teskor::Save::PreferencesStore store(path, probe);
-        Teskor::Save::PlayerPrefReadWriter("player", &store).Save(kPlayerB);
+        Rollshot::Data::PreferencesStore store(path, probe);
+        Rollshot::Data::PlayerPrefReadWriter("player", &store).Save(kPlayerB);
         steps = probe.StepCount();
     }
     for (int step = 0; step < steps; ++step) {
@@ -157,9 +158,9 @@ TEST_F(InterruptedWrite, PreferenceEntryKilledAtEveryStepLeavesTheOldOrTheNewRec
         std::filesystem::remove(path + ".bak");
         seed();
         FaultyFileSystem fileSystem;
-        Teskor::Save::PreferencesStore store(path, fileSystem);
+        Rollshot::Data::PreferencesStore store(path, fileSystem);
         fileSystem.PlanFault(step, Fault::Kill);
-        EXPECT_THROW(Teskor::Save::PlayerPrefReadWriter("player", &store).Save(kPlayerB), Killed);
+        EXPECT_THROW(Rollshot::Data::PlayerPrefReadWriter("player", &store).Save(kPlayerB), Killed);
         SCOPED_TRACE(Describe(fileSystem, step));
         LogCapture log;
         std::string text = loaded();

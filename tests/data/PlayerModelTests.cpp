@@ -7,7 +7,7 @@ namespace {
 
 using Engine::LogCapture;
 using Engine::LogLevel;
-using Project::PlayerModel;
+using Rollshot::Data::PlayerModel;
 
 struct ChangeCounter {
     explicit ChangeCounter(PlayerModel& model)
@@ -67,7 +67,7 @@ TEST(PlayerModel, SelectingAndAdvancing) {
 }
 
 // The configured heroes "ranger" (the default) and "knight".
-struct Roster final : Project::IHeroRoster {
+struct Roster final : Rollshot::Data::IHeroRoster {
     std::optional<std::string> DefaultHeroUid() const override { return "ranger"; }
     bool IsConfigured(const std::string& id) const override {
         return id == "ranger" || id == "knight";
@@ -87,7 +87,7 @@ protected:
     }
 
     Roster roster;
-    const Project::IHeroRoster* config = &roster;
+    const Rollshot::Data::IHeroRoster* config = &roster;
 };
 
 TEST_F(HeroConfigTest, PlayableStoredPlayerLoadsUnchanged) {

@@ -9,8 +9,8 @@ namespace {
 
 using Engine::LogCapture;
 using Engine::LogLevel;
-using Teskor::Save::PlayerPrefReadWriter;
-using Teskor::Save::PreferencesStore;
+using Rollshot::Data::PlayerPrefReadWriter;
+using Rollshot::Data::PreferencesStore;
 using PreferencesStoreTest = DataDirectoryTest;
 
 TEST_F(PreferencesStoreTest, EntriesPersistInOneCompactFile) {

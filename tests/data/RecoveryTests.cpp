@@ -9,7 +9,7 @@ namespace {
 
 using Engine::LogCapture;
 using Engine::LogLevel;
-using Project::PlayerModel;
+using Rollshot::Data::PlayerModel;
 
 struct Damage {
     const char* name;
@@ -69,7 +69,7 @@ TEST_P(DamagedPlayerFile, WithoutBackupReportsNoStoredData) {
     PlayerModel model;
     EXPECT_FALSE(LoadPlayer(manager, model));
 
-    EXPECT_EQ(model.Save().ToJson(), Project::PlayerSave::Default().ToJson());
+    EXPECT_EQ(model.Save().ToJson(), Rollshot::Data::PlayerSave::Default().ToJson());
     EXPECT_EQ(SetAside("player.sav").size(), 1u);
     std::vector<std::string> errors = log.Messages(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(SaveManagerTest, RecordThatCannotBeSetAsideIsKeptAsTheBackup) {
 
 // The same recovery holds for records kept in the preferences store.
 TEST_F(SaveManagerTest, DamagedPreferenceEntryIsSetAsideAndItsBackupLoads) {
-    Teskor::Save::PreferencesStore store((DataDir() / "preferences.json").string());
+    Rollshot::Data::PreferencesStore store((DataDir() / "preferences.json").string());
     store.SetString("player", "{\"TopStageIndex\":");
     store.SetString("player.bak", kPlayerA);
     store.Save();
@@ -168,7 +168,7 @@ TEST_F(SaveManagerTest, DamagedPreferenceEntryIsSetAsideAndItsBackupLoads) {
     std::optional<bool> found;
     manager.TryLoad(
         model, [&](bool result) { found = result; },
-        std::make_unique<Teskor::Save::PlayerPrefReadWriter>("player", &store));
+        std::make_unique<Rollshot::Data::PlayerPrefReadWriter>("player", &store));
     EXPECT_EQ(found, true);
     EXPECT_EQ(model.Save().ToJson(), kPlayerA);
     EXPECT_FALSE(store.HasKey("player"));
@@ -177,7 +177,7 @@ TEST_F(SaveManagerTest, DamagedPreferenceEntryIsSetAsideAndItsBackupLoads) {
                                                     (DataDir() / "preferences.json").string()),
               std::string::npos);
 
-    Teskor::Save::PreferencesStore reopened((DataDir() / "preferences.json").string());
+    Rollshot::Data::PreferencesStore reopened((DataDir() / "preferences.json").string());
     std::vector<std::string> keys = reopened.Keys();
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], "player.bak");

@@ -35,14 +35,15 @@ int main(int argc, char** argv) {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
     Engine::Runtime runtime;
     runtime.SetPersistentDataPath(argv[1]);
-    auto& manager = runtime.CreateObject("SaveManager").AddComponent<Teskor::Save::SaveManager>();
+    auto& manager = runtime.CreateObject("SaveManager").AddComponent<Rollshot::Data::SaveManager>();
     manager.autoSave = true;
     manager.autoSaveTime = 0;  // a save pass every frame
 
-    Project::PlayerModel player;
-    manager.TryLoad(player, nullptr, std::make_unique<Teskor::Save::FileReadWriter>("player"));
-    Teskor::Currency::CurrencyModel wallet;
-    manager.TryLoad(wallet, nullptr, std::make_unique<Teskor::Save::FileReadWriter>("currencies"));
+    Rollshot::Data::PlayerModel player;
+    manager.TryLoad(player, nullptr, std::make_unique<Rollshot::Data::FileReadWriter>("player"));
+    Rollshot::Data::CurrencyModel wallet;
+    manager.TryLoad(wallet, nullptr,
+                    std::make_unique<Rollshot::Data::FileReadWriter>("currencies"));
     int stage = player.PlayerSave().TopStageIndex();
     Report("loaded " + std::to_string(stage));
 

@@ -22,9 +22,9 @@ inline constexpr const char* kPlayerB =
 // A save manager on a scene object, as the project context carries it.
 class SaveManagerTest : public DataDirectoryTest {
 protected:
-    Teskor::Save::SaveManager& NewSaveManager(bool autoSave = true) {
+    Rollshot::Data::SaveManager& NewSaveManager(bool autoSave = true) {
         auto& manager =
-            runtime.CreateObject("SaveManager").AddComponent<Teskor::Save::SaveManager>();
+            runtime.CreateObject("SaveManager").AddComponent<Rollshot::Data::SaveManager>();
         manager.autoSave = autoSave;
         return manager;
     }
@@ -33,12 +33,12 @@ protected:
 
     // Registers `model` with the "player" file and returns what the load reported.
     static bool LoadPlayer(
-        Teskor::Save::SaveManager& manager, Project::PlayerModel& model,
-        Teskor::Save::FileSystem& fileSystem = Teskor::Save::FileSystem::Native()) {
+        Rollshot::Data::SaveManager& manager, Rollshot::Data::PlayerModel& model,
+        Rollshot::Data::FileSystem& fileSystem = Rollshot::Data::FileSystem::Native()) {
         std::optional<bool> found;
         manager.TryLoad(
             model, [&](bool result) { found = result; },
-            std::make_unique<Teskor::Save::FileReadWriter>("player", fileSystem));
+            std::make_unique<Rollshot::Data::FileReadWriter>("player", fileSystem));
         EXPECT_TRUE(found.has_value());
         return found.value_or(false);
     }
@@ -47,8 +47,9 @@ protected:
     std::optional<std::string> LoadedPlayerText() {
         Engine::Runtime fresh;
         fresh.SetPersistentDataPath(DataDir());
-        auto& manager = fresh.CreateObject("SaveManager").AddComponent<Teskor::Save::SaveManager>();
-        Project::PlayerModel model;
+        auto& manager =
+            fresh.CreateObject("SaveManager").AddComponent<Rollshot::Data::SaveManager>();
+        Rollshot::Data::PlayerModel model;
         if (!LoadPlayer(manager, model)) {
             return std::nullopt;
         }

@@ -7,10 +7,10 @@
 
 namespace {
 
-using Project::HeroSave;
-using Project::PlayerSave;
-using Teskor::Currency::CurrencySave;
-using Teskor::Save::SaveFormatError;
+using Rollshot::Data::CurrencySave;
+using Rollshot::Data::HeroSave;
+using Rollshot::Data::PlayerSave;
+using Rollshot::Data::SaveFormatError;
 
 HeroSave Hero(int level) {
     HeroSave hero;

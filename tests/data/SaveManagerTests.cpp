@@ -9,9 +9,9 @@ namespace {
 
 using Engine::LogCapture;
 using Engine::LogLevel;
-using Project::PlayerModel;
-using Teskor::Currency::CurrencyModel;
-using Teskor::Save::FileReadWriter;
+using Rollshot::Data::CurrencyModel;
+using Rollshot::Data::FileReadWriter;
+using Rollshot::Data::PlayerModel;
 
 // Frames of the headless engine are 1/60 s long.
 constexpr int kFramesPerSecond = 60;

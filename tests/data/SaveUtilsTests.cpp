@@ -18,7 +18,7 @@ TEST_F(SaveUtilsTest, ClearSaveOnDiskDeletesTheFolderAndLogsEachEntry) {
     std::filesystem::permissions(SaveDir() / "player.sav", std::filesystem::perms::owner_read);
     LogCapture log;
 
-    Teskor::Save::SaveUtils::ClearSaveOnDisk();
+    Rollshot::Data::SaveUtils::ClearSaveOnDisk();
 
     std::string folder = DataDir().string() + "/Save/";
     EXPECT_EQ(log.Messages(LogLevel::Info), (std::vector<std::string>{
@@ -35,7 +35,7 @@ TEST_F(SaveUtilsTest, ClearSaveOnDiskDeletesTheFolderAndLogsEachEntry) {
 
 TEST_F(SaveUtilsTest, ClearSaveOnDiskWithoutAFolderOnlyReportsIt) {
     LogCapture log;
-    EXPECT_NO_THROW(Teskor::Save::SaveUtils::ClearSaveOnDisk());
+    EXPECT_NO_THROW(Rollshot::Data::SaveUtils::ClearSaveOnDisk());
     EXPECT_EQ(log.Messages(LogLevel::Info), std::vector<std::string>{"Save on disk deleted"});
 }
 

@@ -14,7 +14,7 @@ namespace Testing {
 // the normalized adjusted position at that moment), "released".
 class JoystickLog {
 public:
-    explicit JoystickLog(Teskor::Inputs::IJoystick& stick) : _stick(stick) {
+    explicit JoystickLog(Rollshot::Input::IJoystick& stick) : _stick(stick) {
         _subs.push_back(stick.OnInputStarted().Subscribe(
             [this](Engine::Vec2 p) { lines.push_back("started" + Format(p)); }));
         _subs.push_back(stick.OnInputChanged().Subscribe(
@@ -38,7 +38,7 @@ public:
     std::vector<std::string> lines;
 
 private:
-    Teskor::Inputs::IJoystick& _stick;
+    Rollshot::Input::IJoystick& _stick;
     std::vector<Engine::Subscription> _subs;
 };
 

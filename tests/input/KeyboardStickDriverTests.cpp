@@ -10,7 +10,7 @@
 
 using namespace Engine;
 using namespace Engine::UI;
-using namespace Teskor::Inputs;
+using namespace Rollshot::Input;
 using Testing::ExpectNear;
 using Testing::JoystickLog;
 using Testing::Lines;

@@ -12,7 +12,7 @@
 #include "tests/ui/UiFixture.h"
 
 using namespace Engine;
-using Teskor::Inputs::VirtualJoystick;
+using Rollshot::Input::VirtualJoystick;
 using Testing::JoystickLog;
 using Testing::Lines;
 
@@ -118,7 +118,7 @@ TEST(VirtualJoystickTest, ResetIsSilentAndCancelSkipsTheReleaseGesture) {
 TEST(VirtualJoystickTest, BrokenAuthoredSettingsNameTheirFileAndField) {
     Runtime runtime;
     Testing::TempDir dir;
-    Teskor::Inputs::RegisterTypes();
+    Rollshot::Input::RegisterTypes();
     AssetDatabase& db = AssetDatabase::Install(runtime, dir.Path());
     std::filesystem::create_directories(dir.Path() / "templates");
     auto write = [&](const std::string& joystick) {
@@ -127,7 +127,8 @@ TEST(VirtualJoystickTest, BrokenAuthoredSettingsNameTheirFileAndField) {
             << joystick << "}]}";
     };
     write(R"({"_innerDeadzone": 30, "_outerDeadzone": 90, "_maxDistance": 100})");
-    auto* stick = db.LoadTemplate("templates/stick").GetComponent<Teskor::Inputs::SingleJoystick>();
+    auto* stick =
+        db.LoadTemplate("templates/stick").GetComponent<Rollshot::Input::SingleJoystick>();
     ASSERT_NE(stick, nullptr);
     EXPECT_FLOAT_EQ(stick->Stick().InnerDeadzone(), 30);
     EXPECT_FLOAT_EQ(stick->Stick().OuterDeadzone(), 90);

@@ -18,11 +18,11 @@
 #include "tests/support/TempDir.h"
 
 using namespace Engine;
-using Harvel::Toolbox::MathUtils;
-using Harvel::Toolbox::TransformUtils;
-using Teskor::Toolbox::DictionaryExtensions;
-using Teskor::Toolbox::KeyValuePairExtensions;
-using Teskor::Toolbox::ListExtensions;
+using Rollshot::Toolbox::DictionaryExtensions;
+using Rollshot::Toolbox::KeyValuePairExtensions;
+using Rollshot::Toolbox::ListExtensions;
+using Rollshot::Toolbox::MathUtils;
+using Rollshot::Toolbox::TransformUtils;
 
 namespace {
 
@@ -89,12 +89,12 @@ TEST(TransformUtils, RemoveAllChildrenDestroysChildrenNotTheParent) {
     EXPECT_EQ(runtime.ActiveScene().Roots().size(), 1u);
 }
 
-class HeroStub : public Teskor::Toolbox::UniqueDataAsset {
+class HeroStub : public Rollshot::Toolbox::UniqueDataAsset {
 public:
     int hp = 0;
     static void DeclareFields(FieldTable<HeroStub>& f) {
         f.Field("hp", &HeroStub::hp);
-        f.Base<Teskor::Toolbox::UniqueDataAsset>();
+        f.Base<Rollshot::Toolbox::UniqueDataAsset>();
     }
 };
 

@@ -13,8 +13,8 @@
 #include "src/toolbox/Startup.h"
 
 using namespace Engine;
-using Teskor::Toolbox::Lifecycle;
-using Teskor::Toolbox::PlayerLoopExtensions;
+using Rollshot::Toolbox::Lifecycle;
+using Rollshot::Toolbox::PlayerLoopExtensions;
 
 namespace {
 
@@ -29,7 +29,7 @@ class LifecycleTest : public ::testing::Test {
 protected:
     explicit LifecycleTest(double frameDelta = 0)
         : runtime(std::make_unique<FixedStepPlatform>(frameDelta)) {
-        Teskor::Toolbox::Startup::Install(runtime);
+        Rollshot::Toolbox::Startup::Install(runtime);
         g_calls = &calls;
     }
     ~LifecycleTest() override { g_calls = nullptr; }
@@ -59,7 +59,7 @@ TEST_F(LifecycleTest, HooksAreInsertedWhereTheFrameNeedsThem) {
                                         "Routines", "MainThreadTasks"}));
 
     // A second start-up adds nothing.
-    Teskor::Toolbox::Startup::Install(runtime);
+    Rollshot::Toolbox::Startup::Install(runtime);
     EXPECT_EQ(StepTypes(runtime.Loop().Root()).size(), 9u);
 }
 
@@ -133,7 +133,7 @@ TEST_F(SecondPassedTest, IgnoresTimeScale) {
 
 TEST(SecondPassedLongFrames, AFrameSpanningSecondsRunsItOnce) {
     Runtime runtime(std::make_unique<FixedStepPlatform>(2.5));
-    Teskor::Toolbox::Startup::Install(runtime);
+    Rollshot::Toolbox::Startup::Install(runtime);
     int count = 0;
     auto sub = Lifecycle::OnSecondPassed.Subscribe([&] { ++count; });
     runtime.RunFrames(3);  // 2.5, 5.0, 7.5 s

@@ -11,9 +11,9 @@
 #include "src/toolbox/Startup.h"
 
 using namespace Engine;
-using Teskor::Toolbox::EngineThreading;
-using Teskor::Toolbox::MainThreadTaskError;
-using Teskor::Toolbox::Task;
+using Rollshot::Toolbox::EngineThreading;
+using Rollshot::Toolbox::MainThreadTaskError;
+using Rollshot::Toolbox::Task;
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string InnerMessage(const std::exception_ptr& error) {
 
 class MainThreadTest : public ::testing::Test {
 protected:
-    MainThreadTest() { Teskor::Toolbox::Startup::Install(runtime); }
+    MainThreadTest() { Rollshot::Toolbox::Startup::Install(runtime); }
 
     // Steps frames until `done` or a generous limit; the other thread needs real time to post.
     template <typename Done>
@@ -131,7 +131,7 @@ TEST(MainThreadShutdown, WorkLeftWhenTheEngineStopsFaultsInsteadOfHanging) {
     std::optional<Task<>> task;
     {
         Runtime runtime;
-        Teskor::Toolbox::Startup::Install(runtime);
+        Rollshot::Toolbox::Startup::Install(runtime);
         std::thread worker([&] { task = EngineThreading::ExecuteOnMainThread([] {}); });
         worker.join();
     }

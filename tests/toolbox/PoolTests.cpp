@@ -15,11 +15,11 @@
 #include "src/toolbox/PrefabPool.h"
 
 using namespace Engine;
-using Teskor::Toolbox::CollectionPools;
-using Teskor::Toolbox::DictionaryPool;
-using Teskor::Toolbox::GenericPool;
-using Teskor::Toolbox::HashSetPool;
-using Teskor::Toolbox::ListPool;
+using Rollshot::Toolbox::CollectionPools;
+using Rollshot::Toolbox::DictionaryPool;
+using Rollshot::Toolbox::GenericPool;
+using Rollshot::Toolbox::HashSetPool;
+using Rollshot::Toolbox::ListPool;
 
 namespace {
 
@@ -207,7 +207,7 @@ protected:
     std::unique_ptr<SceneObject> arrowTemplate, boltTemplate;
     Shot* arrow;
     Shot* bolt;
-    Core::PrefabPool<Shot> pool;
+    Rollshot::Toolbox::PrefabPool<Shot> pool;
 };
 
 TEST_F(PrefabPoolTest, GetMakesActiveCopiesAtTheTemplatesPose) {

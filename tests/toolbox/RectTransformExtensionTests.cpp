@@ -6,7 +6,7 @@
 
 namespace {
 
-using Teskor::Toolbox::RectTransformExtensions;
+using Rollshot::Toolbox::RectTransformExtensions;
 
 class RectTransformExtensionTest : public Testing::UiTest {};
 

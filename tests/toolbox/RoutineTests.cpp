@@ -10,8 +10,8 @@
 #include "src/toolbox/RoutineRunner.h"
 
 using namespace Engine;
-using Harvel::Runtime::Utils::RoutineRunner;
-using Harvel::Utils::CoroutineUtils;
+using Rollshot::Toolbox::CoroutineUtils;
+using Rollshot::Toolbox::RoutineRunner;
 
 namespace {
 

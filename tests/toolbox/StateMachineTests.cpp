@@ -8,7 +8,7 @@
 #include "src/toolbox/EnumStateMachine.h"
 #include "src/toolbox/GenericStateMachine.h"
 
-using namespace Harvel::StateMachine;
+using namespace Rollshot::Toolbox;
 
 namespace {
 

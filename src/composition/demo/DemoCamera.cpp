@@ -6,7 +6,7 @@
 namespace Demo {
 
 void DemoCamera::Start() {
-    auto& injector = Teskor::Injection::InjectionContainer::Instance().Injector();
+    auto& injector = Rollshot::Composition::InjectionContainer::Instance().Injector();
     if (injector.Get<DemoCamera>("MainCamera") == this) {
         Engine::Log::Info("DemoCamera: bound as MainCamera");
     }

@@ -6,7 +6,7 @@
 namespace Demo {
 
 // Stands in for the scene camera; an AutoBinder binds it under the id "MainCamera".
-class DemoCamera : public Engine::Component, public Teskor::Injection::IUnbind {
+class DemoCamera : public Engine::Component, public Rollshot::Composition::IUnbind {
 public:
     void Start() override;
     void OnUnbind() override;

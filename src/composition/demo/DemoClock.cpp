@@ -5,7 +5,7 @@
 namespace Demo {
 
 DemoClock::DemoClock() {
-    _update = Teskor::Toolbox::Lifecycle::OnUpdate.Subscribe([this] { ++_frames; });
+    _update = Rollshot::Toolbox::Lifecycle::OnUpdate.Subscribe([this] { ++_frames; });
 }
 
 }  // namespace Demo

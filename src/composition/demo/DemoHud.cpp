@@ -12,7 +12,7 @@ void DemoHud::OnCreate() {
 void DemoHud::OnReady() {
     Engine::Log::Info("DemoHud: injected _scoreBoard, _camera (MainCamera), _runner; ready");
     _update = _runner->OnUpdate.Subscribe([this] { ++_frames; });
-    Harvel::Utils::CoroutineUtils::WaitForRealSeconds(*this, 1, [this] {
+    Rollshot::Toolbox::CoroutineUtils::WaitForRealSeconds(*this, 1, [this] {
         _scoreBoard->Add(_frames);
         Engine::Log::Info("DemoHud: one second of real time passed ({} frames)", _frames);
     });

@@ -12,9 +12,9 @@ namespace Demo {
 
 // A scene component injected by an AutoInjector; its dependencies come from the project context,
 // the scene context and an AutoBinder, in whatever order the scene's objects are created.
-class DemoHud : public Engine::Component, public Teskor::Injection::IInjectionReady {
+class DemoHud : public Engine::Component, public Rollshot::Composition::IInjectionReady {
 public:
-    static void DeclareInjections(Teskor::Injection::InjectionTable<DemoHud>& t) {
+    static void DeclareInjections(Rollshot::Composition::InjectionTable<DemoHud>& t) {
         t.Field(&DemoHud::_scoreBoard);
         t.Field(&DemoHud::_camera, "MainCamera");
         t.Field(&DemoHud::_runner);
@@ -26,7 +26,7 @@ public:
 private:
     DemoScoreBoard* _scoreBoard = nullptr;
     DemoCamera* _camera = nullptr;
-    Harvel::Runtime::Utils::RoutineRunner* _runner = nullptr;
+    Rollshot::Toolbox::RoutineRunner* _runner = nullptr;
     Engine::Subscription _update;
     int _frames = 0;
 };

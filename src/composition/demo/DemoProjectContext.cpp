@@ -8,7 +8,7 @@
 namespace Demo {
 
 void DemoProjectContext::OnInjectStart() {
-    using Harvel::Runtime::Utils::RoutineRunner;
+    using Rollshot::Toolbox::RoutineRunner;
     Engine::SceneObject& runnerObject = GetSceneObject().CreateChild("RoutineRunner");
     auto& runner = runnerObject.AddComponent<RoutineRunner>();
     InjectAndBind<RoutineRunner>(&runner);

@@ -5,7 +5,7 @@
 namespace Demo {
 
 // The project context of the demo: binds the run-long services (the routine runner and a clock).
-class DemoProjectContext : public Teskor::Injection::InjectContext {
+class DemoProjectContext : public Rollshot::Composition::InjectContext {
 protected:
     void OnInjectStart() override;
 };

@@ -5,7 +5,7 @@
 namespace Demo {
 
 // The context of the Bootstrap scene: binds the scene's score board.
-class DemoSceneContext : public Teskor::Injection::InjectContext {
+class DemoSceneContext : public Rollshot::Composition::InjectContext {
 protected:
     void OnInjectStart() override;
 };

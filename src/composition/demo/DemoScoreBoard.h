@@ -7,9 +7,9 @@
 namespace Demo {
 
 // A scene-level service made by the scene context; it needs the project's clock.
-class DemoScoreBoard : public Teskor::Injection::IInjectionReady {
+class DemoScoreBoard : public Rollshot::Composition::IInjectionReady {
 public:
-    static void DeclareInjections(Teskor::Injection::InjectionTable<DemoScoreBoard>& t) {
+    static void DeclareInjections(Rollshot::Composition::InjectionTable<DemoScoreBoard>& t) {
         t.Field(&DemoScoreBoard::_clock);
     }
 

@@ -9,7 +9,7 @@
 namespace Demo {
 
 void RegisterTypes() {
-    using Teskor::Injection::RegisterInjectable;
+    using Rollshot::Composition::RegisterInjectable;
     RegisterInjectable<DemoProjectContext>();
     RegisterInjectable<DemoSceneContext>();
     RegisterInjectable<DemoCamera>();

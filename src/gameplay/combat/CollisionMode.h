@@ -7,7 +7,7 @@
 
 #include "engine/core/Reflection.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // How often a lasting contact between an attacker and another collider hits.
 enum class CollisionMode : std::int32_t {
@@ -15,10 +15,11 @@ enum class CollisionMode : std::int32_t {
     Move = 1,   // on every frame of the overlap
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat
 
 template <>
-struct Engine::EnumNames<Gameplay::CollisionMode> {
-    static constexpr std::array<std::pair<std::string_view, Gameplay::CollisionMode>, 2> values{
-        {{"Enter", Gameplay::CollisionMode::Enter}, {"Move", Gameplay::CollisionMode::Move}}};
+struct Engine::EnumNames<Rollshot::Combat::CollisionMode> {
+    static constexpr std::array<std::pair<std::string_view, Rollshot::Combat::CollisionMode>, 2>
+        values{{{"Enter", Rollshot::Combat::CollisionMode::Enter},
+                {"Move", Rollshot::Combat::CollisionMode::Move}}};
 };

@@ -14,11 +14,11 @@
 #include "src/gameplay/combat/WeaponData.h"
 #include "src/gameplay/combat/WeaponHolderController.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void RegisterCombatTypes() {
     using Engine::ClassRegistry;
-    using Teskor::Injection::RegisterInjectable;
+    using Rollshot::Composition::RegisterInjectable;
 
     ClassRegistry::Register<HeroData>();
     ClassRegistry::Register<WeaponData>();
@@ -34,4 +34,4 @@ void RegisterCombatTypes() {
     RegisterInjectable<ProjectileManager>();
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

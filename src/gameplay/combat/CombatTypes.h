@@ -1,9 +1,9 @@
 #pragma once
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // Makes every combat class that content can name known to the asset loader (and the injectable
 // ones to the injector). Idempotent.
 void RegisterCombatTypes();
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

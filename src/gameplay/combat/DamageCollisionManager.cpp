@@ -14,10 +14,10 @@
 #include "src/gameplay/combat/IUnitTeamController.h"
 #include "src/gameplay/combat/Units.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
-using Teskor::Toolbox::DictionaryPool;
-using Teskor::Toolbox::ListPool;
+using Rollshot::Toolbox::DictionaryPool;
+using Rollshot::Toolbox::ListPool;
 
 namespace {
 
@@ -200,4 +200,4 @@ bool DamageCollisionManager::IsRegistered(const ContactRecordHandle& record,
     return std::find(list.begin(), list.end(), other) != list.end();
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

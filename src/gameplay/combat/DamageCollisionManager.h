@@ -14,7 +14,7 @@ class Collider;
 class SceneObject;
 }  // namespace Engine
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class IUnitAttack;
 class IUnitHp;
@@ -57,11 +57,11 @@ public:
     void Update() override;
 
 private:
-    using ColliderList = Teskor::Toolbox::CollectionPools::List<Engine::Collider*>;
-    using ColliderListHandle = Teskor::Toolbox::CollectionPools::Handle<ColliderList>;
+    using ColliderList = Rollshot::Toolbox::CollectionPools::List<Engine::Collider*>;
+    using ColliderListHandle = Rollshot::Toolbox::CollectionPools::Handle<ColliderList>;
     using ContactRecord =
-        Teskor::Toolbox::CollectionPools::Dictionary<Engine::Collider*, ColliderListHandle>;
-    using ContactRecordHandle = Teskor::Toolbox::CollectionPools::Handle<ContactRecord>;
+        Rollshot::Toolbox::CollectionPools::Dictionary<Engine::Collider*, ColliderListHandle>;
+    using ContactRecordHandle = Rollshot::Toolbox::CollectionPools::Handle<ContactRecord>;
 
     void CheckForCollision(Engine::Collider& body);
     void ApplyHit();
@@ -83,4 +83,4 @@ private:
     std::vector<CollisionInfo> _collisionInfoBuffer;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

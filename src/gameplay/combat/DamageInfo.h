@@ -6,7 +6,7 @@ namespace Engine {
 class SceneObject;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // One hit: who dealt it and how hard.
 struct DamageInfo {
@@ -27,4 +27,4 @@ struct DamageInfo {
     }
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

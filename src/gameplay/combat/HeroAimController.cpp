@@ -13,7 +13,7 @@
 #include "src/gameplay/combat/WeaponData.h"
 #include "src/gameplay/combat/WeaponInfo.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void HeroAimController::DeclareFields(Engine::FieldTable<HeroAimController>& f) {
     f.Field("heroController", &HeroAimController::heroController);
@@ -120,4 +120,4 @@ bool HeroAimController::IsInSight(Engine::SceneObject& target) const {
     return hit.collider && &RootOf(hit.collider->GetSceneObject()) == &target;
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

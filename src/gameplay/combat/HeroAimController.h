@@ -10,7 +10,7 @@
 #include "engine/physics/CollisionMatrix.h"
 #include "src/gameplay/combat/UnitDetectionController.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class HeroController;
 class HeroDetectionController;
@@ -35,7 +35,7 @@ public:
     Engine::Quat LastRotation() const { return _lastRotation; }
     Engine::SceneObject* Target() const { return _lastTarget.Get(); }
     float Radius() const;
-    Gameplay::WeaponController* WeaponController() const { return weaponController; }
+    Rollshot::Combat::WeaponController* WeaponController() const { return weaponController; }
     HeroDetectionController* DetectionController() const { return detectionController; }
 
     bool LockOnTarget() const { return lockOnTarget; }
@@ -57,7 +57,7 @@ private:
     bool lockOnTarget = true;
     bool autoLockTarget = true;
     float aimMaxSpeed = 180;
-    Gameplay::WeaponController* weaponController = nullptr;
+    Rollshot::Combat::WeaponController* weaponController = nullptr;
     bool instantAiming = false;
     std::vector<std::string> filterLayerMask;  // layer names; folded into _filterMask
     bool lineOfSightEnabled = false;
@@ -71,4 +71,4 @@ private:
     UnitDetectionController::Filter _inSight;  // made once: no allocation per frame
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

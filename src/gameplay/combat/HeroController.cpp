@@ -17,7 +17,7 @@
 #include "src/input/SingleJoystick.h"
 #include "src/toolbox/MathUtils.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 namespace {
 
@@ -29,7 +29,7 @@ bool IsMoving(Engine::Vec3 v) {
 Engine::Vec2 SnapToCardinal(Engine::Vec2 input) {
     constexpr float Pi = Engine::Mathf::Pi;
     float magnitude = input.Magnitude();
-    float theta = Harvel::Toolbox::MathUtils::Mod(std::atan2(input.y, input.x), 2.0f * Pi);
+    float theta = Rollshot::Toolbox::MathUtils::Mod(std::atan2(input.y, input.x), 2.0f * Pi);
     float a = Pi / 8.0f;
     float s = 0.0f;
     while (theta > a) {
@@ -59,18 +59,18 @@ void HeroController::DeclareFields(Engine::FieldTable<HeroController>& f) {
     f.Field("ActionDisabledTime", &HeroController::_actionDisabledTime);
 }
 
-void HeroController::DeclareInjections(Teskor::Injection::InjectionTable<HeroController>& t) {
+void HeroController::DeclareInjections(Rollshot::Composition::InjectionTable<HeroController>& t) {
     t.Field(&HeroController::_joystick);
     t.Field(&HeroController::_damageCollisionManager);
 }
 
 // ---- life -----------------------------------------------------------------------------------
 
-void HeroController::Initialize(Gameplay::HeroInfo& heroInfo,
-                                const Gameplay::WeaponData& weaponData) {
+void HeroController::Initialize(Rollshot::Combat::HeroInfo& heroInfo,
+                                const Rollshot::Combat::WeaponData& weaponData) {
     _heroInfo = &heroInfo;
     heroAimController->ChangeWeapon(weaponData);
-    if (Gameplay::WeaponController* weapon = WeaponController()) {
+    if (Rollshot::Combat::WeaponController* weapon = WeaponController()) {
         _reloadStarted = weapon->OnStartReload.Subscribe([this] { _perfectRollAllowed = true; });
     }
     _weaponData = &weaponData;
@@ -82,7 +82,7 @@ void HeroController::Initialize(Gameplay::HeroInfo& heroInfo,
 void HeroController::Start() {
     _lastRotation = Engine::Quat::Identity();
     if (_joystick) {
-        Teskor::Inputs::IJoystick& stick = _joystick->Joystick();
+        Rollshot::Input::IJoystick& stick = _joystick->Joystick();
         _inputChanged =
             stick.OnInputChanged().Subscribe([this](Engine::Vec2 v) { OnInputChanged(v); });
         _inputBeforeRelease =
@@ -107,7 +107,7 @@ void HeroController::SpawnAt(Engine::Vec3 position) {
 
 void HeroController::Stop() {
     _currentDirection = Engine::Vec3::Zero();
-    if (Gameplay::WeaponController* weapon = WeaponController()) {
+    if (Rollshot::Combat::WeaponController* weapon = WeaponController()) {
         weapon->ForceReload();
     }
     _isInvincible = true;
@@ -133,7 +133,7 @@ float HeroController::AttackPower() const {
     return _heroInfo ? _heroInfo->AttackPower() : 0.0f;
 }
 
-Gameplay::WeaponController* HeroController::WeaponController() const {
+Rollshot::Combat::WeaponController* HeroController::WeaponController() const {
     return heroAimController ? heroAimController->WeaponController() : nullptr;
 }
 
@@ -224,7 +224,7 @@ Engine::Routine HeroController::Roll() {
     _isInvincible = true;
     _isRolling = true;
     heroAimController->SetAimEnabled(false);
-    Gameplay::WeaponController* weapon = WeaponController();
+    Rollshot::Combat::WeaponController* weapon = WeaponController();
     if (forceReloadOnRoll && weapon) {
         weapon->ForceReload();
     }
@@ -284,7 +284,7 @@ void HeroController::ApplyDamage(const std::any& parameters) {
     if (_heroInfo->Hp() <= 0) {
         _currentSpeed = 0;
         _currentDirection = Engine::Vec3::Zero();
-        if (Gameplay::WeaponController* weapon = WeaponController()) {
+        if (Rollshot::Combat::WeaponController* weapon = WeaponController()) {
             weapon->SetShootEnabled(false);
         }
         OnDead.Raise();
@@ -344,4 +344,4 @@ void HeroController::FixedUpdate() {
     _lastMove = _currentDirection;
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

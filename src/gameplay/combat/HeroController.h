@@ -18,11 +18,11 @@ class Collider;
 class Rigidbody;
 }  // namespace Engine
 
-namespace Teskor::Inputs {
+namespace Rollshot::Input {
 class SingleJoystick;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class DamageCollisionManager;
 class HeroAimController;
@@ -40,7 +40,7 @@ class HeroController : public Engine::Component,
                        public IUnitAttack {
 public:
     static void DeclareFields(Engine::FieldTable<HeroController>& f);
-    static void DeclareInjections(Teskor::Injection::InjectionTable<HeroController>& t);
+    static void DeclareInjections(Rollshot::Composition::InjectionTable<HeroController>& t);
 
     // The stick's length from which letting go rolls.
     static constexpr float RollThreshold = 0.98f;
@@ -65,7 +65,7 @@ public:
     void Revive();
 
     // IUnitTeamController
-    Gameplay::TeamData TeamData() const override { return TeamData::Player; }
+    Rollshot::Combat::TeamData TeamData() const override { return TeamData::Player; }
     // IUnitHp
     Engine::Event<>& OnHpChanged() override { return _onHpChanged; }
     float Hp() const override;
@@ -77,9 +77,9 @@ public:
     void SetCanAttack(bool canAttack) override { _canAttack = canAttack; }
     float AttackPower() const override;
     void NotifyOpponentHit(Engine::SceneObject*) override {}
-    Gameplay::CollisionMode CollisionMode() const override { return CollisionMode::Enter; }
+    Rollshot::Combat::CollisionMode CollisionMode() const override { return CollisionMode::Enter; }
 
-    Gameplay::HeroInfo* HeroInfo() const { return _heroInfo; }
+    Rollshot::Combat::HeroInfo* HeroInfo() const { return _heroInfo; }
     Engine::Vec3 CurrentDirection() const { return _currentDirection; }
     float CurrentHitCooldown() const { return _currentHitCooldown; }
     bool IsRolling() const { return _isRolling; }
@@ -89,8 +89,8 @@ public:
     void SetRollEnabled(bool enabled) { _rollEnabled = enabled; }
     bool PerfectRollEnabled() const { return _perfectRollEnabled; }
     void SetPerfectRollEnabled(bool enabled) { _perfectRollEnabled = enabled; }
-    const Gameplay::WeaponData* WeaponData() const { return _weaponData; }
-    Gameplay::WeaponController* WeaponController() const;
+    const Rollshot::Combat::WeaponData* WeaponData() const { return _weaponData; }
+    Rollshot::Combat::WeaponController* WeaponController() const;
     bool IsDead() const { return Hp() <= 0; }
     float AttackRange() const;
     bool HasTarget() const;
@@ -127,7 +127,7 @@ private:
 
     Engine::Event<> _onHpChanged;
 
-    Teskor::Inputs::SingleJoystick* _joystick = nullptr;
+    Rollshot::Input::SingleJoystick* _joystick = nullptr;
     DamageCollisionManager* _damageCollisionManager = nullptr;
 
     Engine::Rigidbody* body = nullptr;
@@ -146,7 +146,7 @@ private:
     Engine::Collider* hitCollider = nullptr;
     float _actionDisabledTime = 0.3f;
 
-    Gameplay::HeroInfo* _heroInfo = nullptr;
+    Rollshot::Combat::HeroInfo* _heroInfo = nullptr;
     Engine::Vec3 _currentDirection;
     float _currentHitCooldown = 0;
     bool _isRolling = false;
@@ -154,7 +154,7 @@ private:
     float _walkSpeedScale = 0;
     bool _rollEnabled = true;
     bool _perfectRollEnabled = true;
-    const Gameplay::WeaponData* _weaponData = nullptr;
+    const Rollshot::Combat::WeaponData* _weaponData = nullptr;
     Engine::Vec3 _lastMove;
     Engine::Vec3 _requestedDirection;
     float _currentSpeed = 0;
@@ -174,4 +174,4 @@ private:
     Engine::Subscription _inputReleased;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

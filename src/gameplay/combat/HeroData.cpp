@@ -6,10 +6,10 @@
 #include "src/gameplay/combat/HeroController.h"
 #include "src/gameplay/combat/WeaponData.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void HeroData::DeclareFields(Engine::FieldTable<HeroData>& f) {
-    f.Base<Teskor::Toolbox::UniqueDataAsset>();
+    f.Base<Rollshot::Toolbox::UniqueDataAsset>();
     f.Field("HeroName", &HeroData::HeroName);
     f.Field("HeroPrefab", &HeroData::HeroPrefab);
     f.Field("DefaultWeapon", &HeroData::DefaultWeapon);
@@ -35,4 +35,4 @@ float HeroData::GetAttackPower(int level) const {
     return result;
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

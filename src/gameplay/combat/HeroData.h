@@ -6,17 +6,17 @@
 #include "src/gameplay/combat/IncrementalProgressionData.h"
 #include "src/toolbox/UniqueDataAsset.h"
 
-namespace Teskor::Currency {
+namespace Rollshot::Data {
 class CurrencyData;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class HeroController;
 class WeaponData;
 
 // One playable hero: what it looks like, what it carries and how it grows.
-class HeroData : public Teskor::Toolbox::UniqueDataAsset {
+class HeroData : public Rollshot::Toolbox::UniqueDataAsset {
 public:
     static void DeclareFields(Engine::FieldTable<HeroData>& f);
 
@@ -31,10 +31,10 @@ public:
     std::string Portrait;  // sprite name
     int UnlockStageIndex = 0;
     IncrementalProgressionData LevelUpCost;
-    const Teskor::Currency::CurrencyData* LevelUpCostCurrency = nullptr;
+    const Rollshot::Data::CurrencyData* LevelUpCostCurrency = nullptr;
     float BaseHp = 0;
     float BaseAttackPower = 0;
     IncrementalProgressionData attackPowerUpgrade;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

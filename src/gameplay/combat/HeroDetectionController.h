@@ -3,7 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "src/gameplay/combat/UnitDetectionController.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // The hero's detection: its attack range and viewing cone are authored on the hero.
 class HeroDetectionController : public UnitDetectionController {
@@ -24,4 +24,4 @@ private:
     float detectionAngle = 360;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

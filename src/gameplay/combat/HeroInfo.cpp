@@ -4,13 +4,13 @@
 
 #include "src/gameplay/combat/HeroData.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 float HeroInfo::MaxHp() const {
     return _heroData ? _heroData->BaseHp : 0.0f;
 }
 
-void HeroInfo::Initialize(const Gameplay::HeroData& heroData, int level) {
+void HeroInfo::Initialize(const Rollshot::Combat::HeroData& heroData, int level) {
     _heroData = &heroData;
     _level = level;
     _hp = heroData.BaseHp;
@@ -29,4 +29,4 @@ void HeroInfo::ChangeHp(float delta) {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -3,7 +3,7 @@
 #include "engine/core/Event.h"
 #include "src/data/CurrencyModel.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class HeroData;
 
@@ -22,28 +22,28 @@ public:
     void SetHp(float hp) { _hp = hp; }
     float AttackPower() const { return _attackPower; }
     void SetAttackPower(float attackPower) { _attackPower = attackPower; }
-    const Gameplay::HeroData* HeroData() const { return _heroData; }
-    void SetHeroData(const Gameplay::HeroData* heroData) { _heroData = heroData; }
-    Teskor::Currency::CurrencyModel& CurrencyModel() { return _currencyModel; }
+    const Rollshot::Combat::HeroData* HeroData() const { return _heroData; }
+    void SetHeroData(const Rollshot::Combat::HeroData* heroData) { _heroData = heroData; }
+    Rollshot::Data::CurrencyModel& CurrencyModel() { return _currencyModel; }
     int Level() const { return _level; }
 
     float MaxHp() const;
     float Defense() const { return 0; }
     float AttackSpeed() const { return 1; }
 
-    void Initialize(const Gameplay::HeroData& heroData, int level);
+    void Initialize(const Rollshot::Combat::HeroData& heroData, int level);
     // Health moves within 0..MaxHp; a negative delta is damage.
     void ChangeHp(float delta);
 
 private:
     float _hp = 0;
     float _attackPower = 0;
-    const Gameplay::HeroData* _heroData = nullptr;
-    Teskor::Currency::CurrencyModel _currencyModel;
+    const Rollshot::Combat::HeroData* _heroData = nullptr;
+    Rollshot::Data::CurrencyModel _currencyModel;
     int _level = 0;
 };
 
 // Carries nothing: creating a hero needs no record of its own.
 struct HeroCreationInfo {};
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -6,7 +6,7 @@ namespace Engine {
 class SceneObject;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // The attacking side of a unit: whether it attacks now, how hard, and how it hears of its hits.
 class IUnitAttack {
@@ -17,7 +17,7 @@ public:
     virtual float AttackPower() const = 0;
     // `unit` is the root object of the opponent just hit.
     virtual void NotifyOpponentHit(Engine::SceneObject* unit) = 0;
-    virtual Gameplay::CollisionMode CollisionMode() const = 0;
+    virtual Rollshot::Combat::CollisionMode CollisionMode() const = 0;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

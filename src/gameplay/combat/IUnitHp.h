@@ -4,7 +4,7 @@
 
 #include "engine/core/Event.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // Hit points of a unit. ApplyDamage takes a DamageInfo (see DamageInfo::FromParameters); any
 // other value throws std::bad_any_cast.
@@ -18,4 +18,4 @@ public:
     virtual bool CanGetHit() const = 0;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -4,7 +4,7 @@ namespace Engine {
 class SceneObject;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // The unit this unit pursues.
 class IUnitTarget {
@@ -14,4 +14,4 @@ public:
     virtual void SetTarget(Engine::SceneObject* target) = 0;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

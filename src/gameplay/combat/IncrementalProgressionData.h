@@ -4,7 +4,7 @@
 
 #include "engine/core/Reflection.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // The game's one growth formula: BaseValue × Coeff ^ factor.
 struct IncrementalProgressionData {
@@ -19,4 +19,4 @@ struct IncrementalProgressionData {
     }
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

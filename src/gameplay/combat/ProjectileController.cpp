@@ -5,9 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/TrailRenderer.h"
 #include "src/gameplay/combat/ProjectileInfo.h"
-#include "src/gameplay/stage/VfxController.h"
+#include "src/gameplay/effects/VfxController.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void ProjectileController::DeclareFields(Engine::FieldTable<ProjectileController>& f) {
     f.Field("trail", &ProjectileController::trail);
@@ -85,4 +85,4 @@ void ProjectileController::NotifyOpponentHit(Engine::SceneObject* /*unit*/) {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -12,11 +12,14 @@ class Collider;
 class TrailRenderer;
 }  // namespace Engine
 
-namespace Gameplay {
+namespace Rollshot::Effects {
+class VfxController;
+}  // namespace Rollshot::Effects
+
+namespace Rollshot::Combat {
 
 struct ProjectileInfo;
 class ProjectileManager;
-class VfxController;
 
 // One shot in flight: moved straight by the projectile manager's physics step, slowed by
 // damping, stopped by its lifetime, by losing its speed or by its last allowed hit. Its hits are
@@ -40,9 +43,9 @@ public:
     void SetCanAttack(bool canAttack) override { _canAttack = canAttack; }
     float AttackPower() const override { return _attackPower; }
     void NotifyOpponentHit(Engine::SceneObject* unit) override;
-    Gameplay::CollisionMode CollisionMode() const override { return CollisionMode::Enter; }
+    Rollshot::Combat::CollisionMode CollisionMode() const override { return CollisionMode::Enter; }
     // IUnitTeamController
-    Gameplay::TeamData TeamData() const override { return _teamData; }
+    Rollshot::Combat::TeamData TeamData() const override { return _teamData; }
 
     Engine::SceneObject* Owner() const { return _owner; }
     bool IsActive() const { return _isActive; }
@@ -51,8 +54,8 @@ public:
     int PassThroughCount() const { return _passThroughCount; }
     float Speed() const { return speed; }
     float Lifetime() const { return lifetime; }
-    VfxController* ImpactVfx() const { return _impactVfx; }
-    VfxController* LaunchVfx() const { return _launchVfx; }
+    Rollshot::Effects::VfxController* ImpactVfx() const { return _impactVfx; }
+    Rollshot::Effects::VfxController* LaunchVfx() const { return _launchVfx; }
     Engine::TrailRenderer* Trail() const { return trail; }
     // The collider registered with the damage collision pass.
     Engine::Collider* HitCollider() const { return _collider; }
@@ -66,8 +69,8 @@ private:
     Engine::TrailRenderer* trail = nullptr;
     float speed = 10;
     float lifetime = 0;  // seconds; 0 or less: unlimited
-    VfxController* _impactVfx = nullptr;
-    VfxController* _launchVfx = nullptr;
+    Rollshot::Effects::VfxController* _impactVfx = nullptr;
+    Rollshot::Effects::VfxController* _launchVfx = nullptr;
     float _velocityDamping = 0;
     Engine::Transform* _transform = nullptr;
     Engine::Vec3 _velocity;
@@ -77,7 +80,7 @@ private:
     bool _canAttack = false;
     float _attackPower = 0;
     Engine::SceneObject* _owner = nullptr;
-    Gameplay::TeamData _teamData = Gameplay::TeamData::Player;
+    Rollshot::Combat::TeamData _teamData = Rollshot::Combat::TeamData::Player;
     bool _isActive = false;
     Engine::Collider* _collider = nullptr;
 
@@ -87,4 +90,4 @@ private:
     bool _managerListening = false;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -7,7 +7,7 @@ namespace Engine {
 class SceneObject;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class ProjectileController;
 
@@ -18,8 +18,8 @@ struct ProjectileInfo {
     Engine::Vec3 Direction;  // normally of length 1: the velocity is speed × Direction
     float AttackPower = 0;
     int PassThroughCount = 0;  // opponents it may hit; 0 and 1 both mean one
-    Gameplay::TeamData TeamData = Gameplay::TeamData::Player;
+    Rollshot::Combat::TeamData TeamData = Rollshot::Combat::TeamData::Player;
     Engine::SceneObject* Owner = nullptr;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -4,12 +4,13 @@
 #include "engine/physics/Collider.h"
 #include "src/gameplay/combat/DamageCollisionManager.h"
 #include "src/gameplay/combat/ProjectileController.h"
-#include "src/gameplay/stage/VfxManager.h"
+#include "src/gameplay/effects/VfxManager.h"
 #include "src/toolbox/RoutineRunner.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
-void ProjectileManager::DeclareInjections(Teskor::Injection::InjectionTable<ProjectileManager>& t) {
+void ProjectileManager::DeclareInjections(
+    Rollshot::Composition::InjectionTable<ProjectileManager>& t) {
     t.Field(&ProjectileManager::_vfxManager);
     t.Field(&ProjectileManager::_routineRunner);
     t.Field(&ProjectileManager::_damageCollisionManager);
@@ -38,7 +39,7 @@ ProjectileController& ProjectileManager::Create(ProjectileInfo projectileInfo) {
     p._managerListening = true;
     _activeProjectiles.push_back(&p);
     p.Initialize(projectileInfo);
-    if (VfxController* launch = p.LaunchVfx(); launch && _vfxManager) {
+    if (Effects::VfxController* launch = p.LaunchVfx(); launch && _vfxManager) {
         _vfxManager->Create(*launch, projectileInfo.Origin);
     }
     if (Engine::Collider* collider = p.HitCollider()) {
@@ -64,7 +65,7 @@ void ProjectileManager::ClearProjectile(ProjectileController& p) {
 }
 
 void ProjectileManager::OnImpact(ProjectileController& p) {
-    if (VfxController* impact = p.ImpactVfx(); impact && _vfxManager) {
+    if (Effects::VfxController* impact = p.ImpactVfx(); impact && _vfxManager) {
         _vfxManager->Create(*impact, p.GetTransform().Position());
     }
 }
@@ -85,4 +86,4 @@ void ProjectileManager::LateUpdate() {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -10,22 +10,25 @@
 #include "src/gameplay/combat/ProjectileInfo.h"
 #include "src/toolbox/PrefabPool.h"
 
-namespace Harvel::Runtime::Utils {
+namespace Rollshot::Toolbox {
 class RoutineRunner;
 }
 
-namespace Gameplay {
+namespace Rollshot::Effects {
+class VfxManager;
+}  // namespace Rollshot::Effects
+
+namespace Rollshot::Combat {
 
 class DamageCollisionManager;
-class VfxManager;
 
 // Every shot of the gameplay scene: created from launch records out of a template pool, moved in
 // every physics step, shown with launch and impact effects, and pooled again once stopped, after
 // the frame's updates.
-class ProjectileManager : public Teskor::Injection::IInjectionReady,
-                          public Teskor::Injection::IUnbind {
+class ProjectileManager : public Rollshot::Composition::IInjectionReady,
+                          public Rollshot::Composition::IUnbind {
 public:
-    static void DeclareInjections(Teskor::Injection::InjectionTable<ProjectileManager>& t);
+    static void DeclareInjections(Rollshot::Composition::InjectionTable<ProjectileManager>& t);
 
     ProjectileManager() = default;
     ProjectileManager(const ProjectileManager&) = delete;
@@ -51,14 +54,14 @@ private:
     void ClearProjectile(ProjectileController& p);
     void OnImpact(ProjectileController& p);
 
-    VfxManager* _vfxManager = nullptr;
-    Harvel::Runtime::Utils::RoutineRunner* _routineRunner = nullptr;
+    Rollshot::Effects::VfxManager* _vfxManager = nullptr;
+    Rollshot::Toolbox::RoutineRunner* _routineRunner = nullptr;
     DamageCollisionManager* _damageCollisionManager = nullptr;
-    Core::PrefabPool<ProjectileController> _pool;
+    Rollshot::Toolbox::PrefabPool<ProjectileController> _pool;
     std::vector<ProjectileController*> _activeProjectiles;
     std::vector<ProjectileController*> _removedProjectiles;  // unused
     Engine::Subscription _fixedUpdate;
     Engine::Subscription _lateUpdate;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void RangeController::DeclareFields(Engine::FieldTable<RangeController>& f) {
     f.Field("rectTransform", &RangeController::rectTransform);
@@ -38,4 +38,4 @@ void RangeController::Place() {
     ring.SetPosition({p.x, verticalOffset, p.z});
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

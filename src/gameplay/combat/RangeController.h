@@ -9,7 +9,7 @@ namespace Engine::UI {
 class RectTransform;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // The attack-range ring on the ground: a world-space rectangle kept under its target at a fixed
 // height, sized to the range.
@@ -32,4 +32,4 @@ private:
     Engine::Weak<Engine::SceneObject> _targetObject;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

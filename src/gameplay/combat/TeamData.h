@@ -7,7 +7,7 @@
 
 #include "engine/core/Reflection.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // The side a unit fights for.
 enum class TeamData : std::int32_t {
@@ -15,10 +15,11 @@ enum class TeamData : std::int32_t {
     Enemy = 1,
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat
 
 template <>
-struct Engine::EnumNames<Gameplay::TeamData> {
-    static constexpr std::array<std::pair<std::string_view, Gameplay::TeamData>, 2> values{
-        {{"Player", Gameplay::TeamData::Player}, {"Enemy", Gameplay::TeamData::Enemy}}};
+struct Engine::EnumNames<Rollshot::Combat::TeamData> {
+    static constexpr std::array<std::pair<std::string_view, Rollshot::Combat::TeamData>, 2> values{
+        {{"Player", Rollshot::Combat::TeamData::Player},
+         {"Enemy", Rollshot::Combat::TeamData::Enemy}}};
 };

@@ -9,7 +9,7 @@
 #include "src/gameplay/combat/IUnitTeamController.h"
 #include "src/gameplay/combat/Units.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void UnitDetectionController::OnCreate() {
     _transform = &GetTransform();
@@ -86,4 +86,4 @@ void UnitDetectionController::Clear() {
     _detectCount = 0;
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -14,7 +14,7 @@ class Collider;
 class SceneObject;
 }  // namespace Engine
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class IUnitTeamController;
 
@@ -53,4 +53,4 @@ private:
     Engine::Transform* _transform = nullptr;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 // The topmost ancestor of an object's hierarchy: the unit that the object belongs to.
 inline Engine::SceneObject& RootOf(Engine::SceneObject& object) {
@@ -13,4 +13,4 @@ inline Engine::SceneObject& RootOf(Engine::SceneObject& object) {
     return *root;
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

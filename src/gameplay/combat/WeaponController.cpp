@@ -9,7 +9,7 @@
 #include "src/gameplay/combat/ProjectileInfo.h"
 #include "src/gameplay/combat/ProjectileManager.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void WeaponController::DeclareFields(Engine::FieldTable<WeaponController>& f) {
     f.Field("directions", &WeaponController::directions);
@@ -20,7 +20,8 @@ void WeaponController::DeclareFields(Engine::FieldTable<WeaponController>& f) {
     f.Field("ReloadTime", &WeaponController::_reloadTime);
 }
 
-void WeaponController::DeclareInjections(Teskor::Injection::InjectionTable<WeaponController>& t) {
+void WeaponController::DeclareInjections(
+    Rollshot::Composition::InjectionTable<WeaponController>& t) {
     t.Field(&WeaponController::_projectileManager);
 }
 
@@ -107,4 +108,4 @@ Engine::Vec3 WeaponController::GetDirection(const Engine::SceneObject& originDir
     return (relative * v).Normalized();
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -10,7 +10,7 @@
 #include "src/gameplay/combat/TeamData.h"
 #include "src/gameplay/combat/WeaponInfo.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class IUnitAttack;
 class ProjectileController;
@@ -22,7 +22,7 @@ class ProjectileManager;
 class WeaponController : public Engine::Component {
 public:
     static void DeclareFields(Engine::FieldTable<WeaponController>& f);
-    static void DeclareInjections(Teskor::Injection::InjectionTable<WeaponController>& t);
+    static void DeclareInjections(Rollshot::Composition::InjectionTable<WeaponController>& t);
 
     Engine::Event<> OnAttack;
     Engine::Event<> OnReloaded;
@@ -70,4 +70,4 @@ private:
     float _currentReloadTime = 0;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

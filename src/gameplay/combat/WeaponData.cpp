@@ -2,7 +2,7 @@
 
 #include "src/gameplay/combat/WeaponController.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void WeaponData::DeclareFields(Engine::FieldTable<WeaponData>& f) {
     f.Field("WeaponPrefab", &WeaponData::WeaponPrefab);
@@ -10,4 +10,4 @@ void WeaponData::DeclareFields(Engine::FieldTable<WeaponData>& f) {
     f.Field("EndPerfectReload", &WeaponData::EndPerfectReload);
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

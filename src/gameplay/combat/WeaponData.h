@@ -3,7 +3,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Reflection.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class WeaponController;
 
@@ -17,4 +17,4 @@ public:
     float EndPerfectReload = 0.7f;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -6,7 +6,7 @@
 #include "src/gameplay/combat/WeaponController.h"
 #include "src/gameplay/combat/WeaponInfo.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 void WeaponHolderController::DeclareFields(Engine::FieldTable<WeaponHolderController>& f) {
     f.Field("weaponController", &WeaponHolderController::weaponController);
@@ -24,4 +24,4 @@ void WeaponHolderController::OnCreate() {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class IUnitAttack;
 class WeaponController;
@@ -14,14 +14,14 @@ class WeaponHolderController : public Engine::Component {
 public:
     static void DeclareFields(Engine::FieldTable<WeaponHolderController>& f);
 
-    Gameplay::WeaponController* WeaponController() const { return weaponController; }
+    Rollshot::Combat::WeaponController* WeaponController() const { return weaponController; }
 
     void OnCreate() override;
 
 private:
-    Gameplay::WeaponController* weaponController = nullptr;
+    Rollshot::Combat::WeaponController* weaponController = nullptr;
     Engine::Transform* _transform = nullptr;
     IUnitAttack* _unitAttack = nullptr;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

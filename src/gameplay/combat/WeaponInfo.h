@@ -6,7 +6,7 @@ namespace Engine {
 class SceneObject;
 }
 
-namespace Gameplay {
+namespace Rollshot::Combat {
 
 class IUnitAttack;
 
@@ -17,4 +17,4 @@ struct WeaponInfo {
     IUnitAttack* UnitAttack = nullptr;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Combat

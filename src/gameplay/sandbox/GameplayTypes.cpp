@@ -4,28 +4,28 @@
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/InjectableTypes.h"
 #include "src/gameplay/combat/CombatTypes.h"
+#include "src/gameplay/effects/EffectsTypes.h"
 #include "src/gameplay/sandbox/SandboxContext.h"
 #include "src/gameplay/sandbox/SandboxDummy.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
 #include "src/gameplay/sandbox/SandboxSounds.h"
-#include "src/gameplay/stage/StageTypes.h"
 
-namespace Gameplay {
+namespace Rollshot::Sandbox {
 
 void RegisterSandboxTypes() {
-    using Teskor::Injection::RegisterInjectable;
+    using Rollshot::Composition::RegisterInjectable;
     RegisterInjectable<SandboxContext>();
     RegisterInjectable<SandboxManager>();
     Engine::ClassRegistry::Register<SandboxDummy>();
     Engine::ClassRegistry::Register<SandboxSounds>();
-    Teskor::Audio::RegisterTypes();          // the sounds the sandbox plays
+    Rollshot::Audio::RegisterTypes();        // the sounds the sandbox plays
     Engine::RegisterNavigationComponents();  // and its navigation mesh
 }
 
 void RegisterTypes() {
-    RegisterCombatTypes();
-    RegisterStageTypes();
+    Combat::RegisterCombatTypes();
+    Effects::RegisterEffectsTypes();
     RegisterSandboxTypes();
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Sandbox

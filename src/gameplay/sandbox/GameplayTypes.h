@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Gameplay {
+namespace Rollshot::Sandbox {
 
 // Makes every class of the gameplay code that content can name known to the asset loader and
 // the injector: combat, the stage's shared feedback and the sandbox. Idempotent.
@@ -9,4 +9,4 @@ void RegisterTypes();
 // The sandbox's own classes only (RegisterTypes includes them).
 void RegisterSandboxTypes();
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Sandbox

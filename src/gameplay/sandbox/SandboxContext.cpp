@@ -1,14 +1,14 @@
 #include "src/gameplay/sandbox/SandboxContext.h"
 
 #include "src/gameplay/combat/ProjectileManager.h"
-#include "src/gameplay/stage/VfxManager.h"
+#include "src/gameplay/effects/VfxManager.h"
 
-namespace Gameplay {
+namespace Rollshot::Sandbox {
 
 void SandboxContext::OnInjectStart() {
-    Bind<Gameplay::HeroInfo>(&_heroInfo);
-    InstantiateAndBind<ProjectileManager>();
-    InstantiateAndBind<VfxManager>();
+    Bind<Rollshot::Combat::HeroInfo>(&_heroInfo);
+    InstantiateAndBind<Combat::ProjectileManager>();
+    InstantiateAndBind<Effects::VfxManager>();
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Sandbox

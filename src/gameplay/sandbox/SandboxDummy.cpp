@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "src/gameplay/combat/DamageInfo.h"
 
-namespace Gameplay {
+namespace Rollshot::Sandbox {
 
 void SandboxDummy::DeclareFields(Engine::FieldTable<SandboxDummy>& f) {
     f.Field("team", &SandboxDummy::team);
@@ -17,7 +17,7 @@ void SandboxDummy::OnCreate() {
 }
 
 void SandboxDummy::ApplyDamage(const std::any& parameters) {
-    const DamageInfo& damage = DamageInfo::FromParameters(parameters);
+    const Combat::DamageInfo& damage = Combat::DamageInfo::FromParameters(parameters);
     _hp = std::max(0.0f, _hp - damage.DamagePoints);
     _onHpChanged.Raise();
     if (_hp <= 0) {
@@ -39,4 +39,4 @@ void SandboxDummy::Update() {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Sandbox

@@ -11,22 +11,22 @@
 #include "src/gameplay/combat/IUnitTarget.h"
 #include "src/gameplay/combat/IUnitTeamController.h"
 
-namespace Gameplay {
+namespace Rollshot::Sandbox {
 
 // A practice unit: a side, hit points, an attack power for the weapon it may hold, and the unit
 // it pursues, which it turns to face when asked to. It switches itself off when its hit points
 // are gone.
 class SandboxDummy : public Engine::Component,
-                     public IUnitTeamController,
-                     public IUnitHp,
-                     public IUnitAttack,
-                     public IUnitTarget {
+                     public Combat::IUnitTeamController,
+                     public Combat::IUnitHp,
+                     public Combat::IUnitAttack,
+                     public Combat::IUnitTarget {
 public:
     static void DeclareFields(Engine::FieldTable<SandboxDummy>& f);
 
     Engine::Event<> OnDead;
 
-    Gameplay::TeamData TeamData() const override { return team; }
+    Rollshot::Combat::TeamData TeamData() const override { return team; }
 
     Engine::Event<>& OnHpChanged() override { return _onHpChanged; }
     float Hp() const override { return _hp; }
@@ -38,7 +38,9 @@ public:
     void SetCanAttack(bool canAttack) override { _canAttack = canAttack; }
     float AttackPower() const override { return attackPower; }
     void NotifyOpponentHit(Engine::SceneObject*) override {}
-    Gameplay::CollisionMode CollisionMode() const override { return CollisionMode::Enter; }
+    Rollshot::Combat::CollisionMode CollisionMode() const override {
+        return Combat::CollisionMode::Enter;
+    }
 
     Engine::SceneObject* Target() const override { return _target.Get(); }
     void SetTarget(Engine::SceneObject* target) override { _target.Reset(target); }
@@ -49,7 +51,7 @@ public:
     void Update() override;
 
 private:
-    Gameplay::TeamData team = Gameplay::TeamData::Enemy;
+    Rollshot::Combat::TeamData team = Rollshot::Combat::TeamData::Enemy;
     float maxHp = 10;
     float attackPower = 1;
     bool faceTarget = false;
@@ -60,4 +62,4 @@ private:
     Engine::Event<> _onHpChanged;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Sandbox

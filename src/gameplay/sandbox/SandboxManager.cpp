@@ -9,11 +9,11 @@
 #include "src/gameplay/combat/HeroInfo.h"
 #include "src/gameplay/combat/IUnitTarget.h"
 #include "src/gameplay/combat/IUnitTeamController.h"
-#include "src/gameplay/stage/CameraShakeData.h"
-#include "src/gameplay/stage/CameraShakeManager.h"
+#include "src/gameplay/effects/CameraShakeData.h"
+#include "src/gameplay/effects/CameraShakeManager.h"
 #include "src/input/KeyboardStickDriver.h"
 
-namespace Gameplay {
+namespace Rollshot::Sandbox {
 
 void SandboxManager::DeclareFields(Engine::FieldTable<SandboxManager>& f) {
     f.Field("heroData", &SandboxManager::heroData);
@@ -24,7 +24,7 @@ void SandboxManager::DeclareFields(Engine::FieldTable<SandboxManager>& f) {
     f.Field("keyboardStick", &SandboxManager::keyboardStick);
 }
 
-void SandboxManager::DeclareInjections(Teskor::Injection::InjectionTable<SandboxManager>& t) {
+void SandboxManager::DeclareInjections(Rollshot::Composition::InjectionTable<SandboxManager>& t) {
     t.Field(&SandboxManager::_heroInfo);
     t.Field(&SandboxManager::_mainCamera, "MainCamera");
 }
@@ -54,12 +54,12 @@ void SandboxManager::OnReady() {
     _heroController->SpawnAt(heroSpawn ? heroSpawn->Position() : Engine::Vec3::Zero());
 
     for (const auto& root : runtime.ActiveScene().Roots()) {
-        auto* team = root->GetComponent<IUnitTeamController>();
-        auto* target = root->GetComponent<IUnitTarget>();
-        if (team && target && team->TeamData() != TeamData::Player) {
+        auto* team = root->GetComponent<Combat::IUnitTeamController>();
+        auto* target = root->GetComponent<Combat::IUnitTarget>();
+        if (team && target && team->TeamData() != Combat::TeamData::Player) {
             target->SetTarget(&_heroController->GetSceneObject());
         }
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Sandbox

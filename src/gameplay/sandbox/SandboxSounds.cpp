@@ -7,7 +7,7 @@
 #include "src/gameplay/sandbox/SandboxDummy.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
 
-namespace Gameplay {
+namespace Rollshot::Sandbox {
 
 void SandboxSounds::DeclareFields(Engine::FieldTable<SandboxSounds>& f) {
     f.Field("sandbox", &SandboxSounds::sandbox);
@@ -20,18 +20,18 @@ void SandboxSounds::DeclareFields(Engine::FieldTable<SandboxSounds>& f) {
 }
 
 void SandboxSounds::Start() {
-    auto play = [](const Teskor::Audio::AudioData* sound) {
+    auto play = [](const Rollshot::Audio::AudioData* sound) {
         return [sound] {
             if (sound) {
                 sound->Play();
             }
         };
     };
-    if (HeroController* hero = sandbox ? sandbox->HeroController() : nullptr) {
+    if (Combat::HeroController* hero = sandbox ? sandbox->HeroController() : nullptr) {
         _subscriptions.push_back(hero->OnRollStart.Subscribe(play(roll)));
         _subscriptions.push_back(hero->OnPerfectRoll.Subscribe(play(perfectRoll)));
         _subscriptions.push_back(hero->OnDamaged.Subscribe(play(heroHit)));
-        if (WeaponController* weapon = hero->WeaponController()) {
+        if (Combat::WeaponController* weapon = hero->WeaponController()) {
             _subscriptions.push_back(weapon->OnAttack.Subscribe(play(shot)));
         }
     }
@@ -54,4 +54,4 @@ void SandboxSounds::OnDestroy() {
     _subscriptions.clear();
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Sandbox

@@ -6,11 +6,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 
-namespace Teskor::Audio {
+namespace Rollshot::Audio {
 class AudioData;
 }
 
-namespace Gameplay {
+namespace Rollshot::Sandbox {
 
 class SandboxManager;
 
@@ -25,14 +25,14 @@ public:
 
 private:
     SandboxManager* sandbox = nullptr;
-    const Teskor::Audio::AudioData* shot = nullptr;
-    const Teskor::Audio::AudioData* roll = nullptr;
-    const Teskor::Audio::AudioData* perfectRoll = nullptr;
-    const Teskor::Audio::AudioData* heroHit = nullptr;
-    const Teskor::Audio::AudioData* enemyHit = nullptr;
-    const Teskor::Audio::AudioData* music = nullptr;
+    const Rollshot::Audio::AudioData* shot = nullptr;
+    const Rollshot::Audio::AudioData* roll = nullptr;
+    const Rollshot::Audio::AudioData* perfectRoll = nullptr;
+    const Rollshot::Audio::AudioData* heroHit = nullptr;
+    const Rollshot::Audio::AudioData* enemyHit = nullptr;
+    const Rollshot::Audio::AudioData* music = nullptr;
 
     std::vector<Engine::Subscription> _subscriptions;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Sandbox

@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 // Spins its object about an axis of its own space.
 class AutoRotate : public Engine::Component {
@@ -17,4 +17,4 @@ public:
     Engine::Vec3 axis = Engine::Vec3::Up();
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 // Makes every stage class that content can name known to the asset loader (and the injectable
 // ones to the injector). Idempotent.
-void RegisterStageTypes();
+void RegisterEffectsTypes();
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

@@ -3,7 +3,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Reflection.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 class CameraShakeManager;
 
@@ -24,4 +24,4 @@ private:
     float _duration = 0;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

@@ -1,8 +1,8 @@
-#include "src/gameplay/stage/CameraShakeData.h"
+#include "src/gameplay/effects/CameraShakeData.h"
 
-#include "src/gameplay/stage/CameraShakeManager.h"
+#include "src/gameplay/effects/CameraShakeManager.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 void CameraShakeData::DeclareFields(Engine::FieldTable<CameraShakeData>& f) {
     f.Field("cameraShakeManager", &CameraShakeData::cameraShakeManager);
@@ -16,4 +16,4 @@ void CameraShakeData::Shake() const {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

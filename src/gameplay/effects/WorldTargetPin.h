@@ -13,7 +13,7 @@ class RectTransform;
 }  // namespace UI
 }  // namespace Engine
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 // Keeps a user-interface element over a point of the world (a health bar over its enemy): after
 // the frame's updates the element's anchored position moves toward the target's screen point, by
@@ -44,4 +44,4 @@ private:
     Engine::Weak<Engine::SceneObject> _currentTargetObject;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

@@ -1,9 +1,9 @@
-#include "src/gameplay/stage/AutoRotate.h"
+#include "src/gameplay/effects/AutoRotate.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 void AutoRotate::DeclareFields(Engine::FieldTable<AutoRotate>& f) {
     f.Field("speed", &AutoRotate::speed);
@@ -17,4 +17,4 @@ void AutoRotate::Update() {
     t.SetLocalRotation((t.LocalRotation() * turn).Normalized());
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

@@ -1,16 +1,16 @@
-#include "src/data/HeroConfigData.h"
+#include "src/gameplay/combat/HeroConfigData.h"
 
 #include "src/gameplay/combat/HeroData.h"
 
-namespace Project {
+namespace Rollshot::Combat {
 
 void HeroConfigData::DeclareFields(Engine::FieldTable<HeroConfigData>& f) {
     f.Field("heroes", &HeroConfigData::heroes);
     f.Field("DefaultHero", &HeroConfigData::_defaultHero);
 }
 
-const Gameplay::HeroData* HeroConfigData::GetHero(const std::string& id) const {
-    for (const Gameplay::HeroData* hero : heroes) {
+const HeroData* HeroConfigData::GetHero(const std::string& id) const {
+    for (const HeroData* hero : heroes) {
         if (hero && hero->Uid() == id) {
             return hero;
         }
@@ -25,4 +25,4 @@ std::optional<std::string> HeroConfigData::DefaultHeroUid() const {
     return _defaultHero->Uid();
 }
 
-}  // namespace Project
+}  // namespace Rollshot::Combat

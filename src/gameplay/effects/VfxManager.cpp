@@ -1,13 +1,13 @@
-#include "src/gameplay/stage/VfxManager.h"
+#include "src/gameplay/effects/VfxManager.h"
 
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
 #include "src/toolbox/RoutineRunner.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
-void VfxManager::DeclareInjections(Teskor::Injection::InjectionTable<VfxManager>& t) {
+void VfxManager::DeclareInjections(Rollshot::Composition::InjectionTable<VfxManager>& t) {
     t.Field(&VfxManager::_routineRunner);
 }
 
@@ -50,4 +50,4 @@ void VfxManager::Update() {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

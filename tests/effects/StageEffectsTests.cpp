@@ -17,21 +17,21 @@
 #include "engine/ui/UiTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
-#include "src/gameplay/stage/AutoRotate.h"
-#include "src/gameplay/stage/CameraShakeData.h"
-#include "src/gameplay/stage/CameraShakeManager.h"
-#include "src/gameplay/stage/ResetTrail.h"
-#include "src/gameplay/stage/StageTypes.h"
-#include "src/gameplay/stage/VfxController.h"
-#include "src/gameplay/stage/VfxManager.h"
-#include "src/gameplay/stage/WorldTargetPin.h"
+#include "src/gameplay/effects/AutoRotate.h"
+#include "src/gameplay/effects/CameraShakeData.h"
+#include "src/gameplay/effects/CameraShakeManager.h"
+#include "src/gameplay/effects/EffectsTypes.h"
+#include "src/gameplay/effects/ResetTrail.h"
+#include "src/gameplay/effects/VfxController.h"
+#include "src/gameplay/effects/VfxManager.h"
+#include "src/gameplay/effects/WorldTargetPin.h"
 #include "src/toolbox/RoutineRunner.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace Engine;
-using Gameplay::VfxController;
+using Rollshot::Effects::VfxController;
 
 // An effect kind of its own, the way the shockwave derives from the plain effect.
 class RingVfx : public VfxController {
@@ -46,23 +46,22 @@ protected:
     StageEffectsTest() : runtime(std::make_unique<FixedStepPlatform>(0.02)) {
         Render::RegisterTypes();
         UI::RegisterTypes();
-        Teskor::ContextManagement::Startup::RegisterTypes();
-        Gameplay::RegisterStageTypes();
+        Rollshot::Composition::Startup::RegisterTypes();
+        Rollshot::Effects::RegisterEffectsTypes();
         ClassRegistry::Register<RingVfx>();
-        Teskor::ContextManagement::Startup::Install(runtime);
+        Rollshot::Composition::Startup::Install(runtime);
         assets = &AssetDatabase::Install(runtime, dir.Path() / "assets");
 
-        runner =
-            &runtime.CreateObject("Runner").AddComponent<Harvel::Runtime::Utils::RoutineRunner>();
+        runner = &runtime.CreateObject("Runner").AddComponent<Rollshot::Toolbox::RoutineRunner>();
         Injector().Bind(runner);
-        vfx = Injector().Instantiate<Gameplay::VfxManager>();
+        vfx = Injector().Instantiate<Rollshot::Effects::VfxManager>();
         Injector().Bind(vfx.get());
         runtime.Frame();
     }
     ~StageEffectsTest() override { Injector().Unbind(vfx.get()); }
 
-    static Teskor::Injection::Injector& Injector() {
-        return Teskor::Injection::InjectionContainer::Instance().Injector();
+    static Rollshot::Composition::Injector& Injector() {
+        return Rollshot::Composition::InjectionContainer::Instance().Injector();
     }
     void Write(const std::string& path, const std::string& json) {
         auto file = dir.Path() / "assets" / (path + ".json");
@@ -85,8 +84,8 @@ protected:
     Testing::TempDir dir;
     Runtime runtime;
     AssetDatabase* assets = nullptr;
-    Harvel::Runtime::Utils::RoutineRunner* runner = nullptr;
-    std::shared_ptr<Gameplay::VfxManager> vfx;
+    Rollshot::Toolbox::RoutineRunner* runner = nullptr;
+    std::shared_ptr<Rollshot::Effects::VfxManager> vfx;
 };
 
 TEST_F(StageEffectsTest, AnEffectGoesBackTheFrameAfterItsLastParticleDied) {
@@ -159,19 +158,18 @@ protected:
         virtualCamera = &camera.AddComponent<VirtualCamera>();
         noise = &camera.AddComponent<CameraNoise>();
         noise->SetAmplitudeGain(7);
-        host =
-            &runtime.CreateObject("Gameplay").AddComponent<Harvel::Runtime::Utils::RoutineRunner>();
-        manager = &assets->Load<Gameplay::CameraShakeManager>("shakes/manager");
+        host = &runtime.CreateObject("Gameplay").AddComponent<Rollshot::Toolbox::RoutineRunner>();
+        manager = &assets->Load<Rollshot::Effects::CameraShakeManager>("shakes/manager");
     }
 
-    const Gameplay::CameraShakeData& Shake(const char* name) {
-        return assets->Load<Gameplay::CameraShakeData>(std::string("shakes/") + name);
+    const Rollshot::Effects::CameraShakeData& Shake(const char* name) {
+        return assets->Load<Rollshot::Effects::CameraShakeData>(std::string("shakes/") + name);
     }
 
     VirtualCamera* virtualCamera = nullptr;
     CameraNoise* noise = nullptr;
     Component* host = nullptr;
-    Gameplay::CameraShakeManager* manager = nullptr;
+    Rollshot::Effects::CameraShakeManager* manager = nullptr;
 };
 
 TEST_F(CameraShakeTest, AShakeHoldsItsGainForItsDurationAndANewOneReplacesIt) {
@@ -252,7 +250,7 @@ TEST_F(StageEffectsTest, APinFollowsItsTargetOnScreenAndHidesBehindTheCamera) {
             "children": [{"name": "Bar", "components": [{"type": "RectTransform"}]}]}]})");
     SceneObject& canvas = runtime.Instantiate(assets->LoadTemplate("templates/pin"));
     SceneObject& pinObject = *canvas.Find("Pin");
-    auto* pin = pinObject.GetComponent<Gameplay::WorldTargetPin>();
+    auto* pin = pinObject.GetComponent<Rollshot::Effects::WorldTargetPin>();
     auto* rect = pinObject.GetComponent<UI::RectTransform>();
     SceneObject& bar = *canvas.Find("Pin/Bar");
     pin->SetTarget(&target.GetTransform());

@@ -9,7 +9,7 @@ namespace Engine {
 class ParticleSystem;
 }
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 // The root of an effect template: the particle systems it plays, and whether its owner returns
 // it (ManualDestroy) or the effect manager does once every particle has died.
@@ -29,4 +29,4 @@ private:
     bool _manualDestroy = false;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

@@ -1,4 +1,4 @@
-#include "src/gameplay/stage/WorldTargetPin.h"
+#include "src/gameplay/effects/WorldTargetPin.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 void WorldTargetPin::DeclareFields(Engine::FieldTable<WorldTargetPin>& f) {
     f.Field("canvas", &WorldTargetPin::canvas);
@@ -67,4 +67,4 @@ void WorldTargetPin::LateUpdate() {
         current + (goal - current) * Engine::Mathf::Clamp01(smoothFactor);
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

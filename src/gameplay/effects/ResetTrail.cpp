@@ -1,8 +1,8 @@
-#include "src/gameplay/stage/ResetTrail.h"
+#include "src/gameplay/effects/ResetTrail.h"
 
 #include "engine/render/TrailRenderer.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 void ResetTrail::DeclareFields(Engine::FieldTable<ResetTrail>& f) {
     f.Field("trail", &ResetTrail::trail);
@@ -14,4 +14,4 @@ void ResetTrail::OnDisable() {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

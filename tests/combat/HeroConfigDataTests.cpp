@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
-#include "src/data/HeroConfigData.h"
+#include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/combat/HeroData.h"
 #include "tests/data/SaveFiles.h"
 
 namespace RollshotTests {
 namespace {
 
-using Project::HeroConfigData;
+using Rollshot::Combat::HeroConfigData;
 
 // Heroes "ranger" (the default) and "knight" as authored assets.
 class HeroConfigDataTest : public SaveManagerTest {
 protected:
     HeroConfigDataTest() : assets(DataDir() / "assets") {
-        Engine::ClassRegistry::Register<Gameplay::HeroData>();
+        Engine::ClassRegistry::Register<Rollshot::Combat::HeroData>();
         Engine::ClassRegistry::Register<HeroConfigData>();
         WriteText(DataDir() / "assets/heroes/ranger.json", R"({"type":"HeroData","Uid":"ranger"})");
         WriteText(DataDir() / "assets/heroes/knight.json", R"({"type":"HeroData","Uid":"knight"})");
@@ -39,7 +39,7 @@ TEST_F(HeroConfigDataTest, FindsConfiguredHeroesById) {
 
 TEST_F(HeroConfigDataTest, RepairsAStoredPlayerWithoutAPlayableHero) {
     WriteText(PlayerFile(), R"({"TopStageIndex":2,"Heroes":{},"SelectedHero":"ghost"})");
-    Project::PlayerModel model(config);
+    Rollshot::Data::PlayerModel model(config);
     EXPECT_TRUE(LoadPlayer(NewSaveManager(), model));
     runtime.RunFrames(1);
     EXPECT_EQ(ReadText(PlayerFile()),

@@ -7,7 +7,7 @@ namespace Engine {
 class TrailRenderer;
 }
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 // Clears a trail when its object is switched off, so that a pooled object that reappears
 // elsewhere draws no streak from its old place.
@@ -21,4 +21,4 @@ private:
     Engine::TrailRenderer* trail = nullptr;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

@@ -1,11 +1,11 @@
-#include "src/gameplay/stage/CameraShakeManager.h"
+#include "src/gameplay/effects/CameraShakeManager.h"
 
 #include "engine/core/Component.h"
 #include "engine/render/CameraNoise.h"
 #include "engine/render/VirtualCamera.h"
-#include "src/gameplay/stage/CameraShakeData.h"
+#include "src/gameplay/effects/CameraShakeData.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 void CameraShakeManager::Initialize(Engine::VirtualCamera& virtualCamera,
                                     Engine::Component& routineRunner) {
@@ -38,4 +38,4 @@ Engine::Routine CameraShakeManager::ShakeFor(float duration) {
     SetGain(0);
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

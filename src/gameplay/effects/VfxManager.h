@@ -9,20 +9,21 @@
 #include "src/composition/IInjectionReady.h"
 #include "src/composition/IUnbind.h"
 #include "src/composition/InjectionTable.h"
-#include "src/gameplay/stage/VfxController.h"
+#include "src/gameplay/effects/VfxController.h"
 #include "src/toolbox/PrefabPool.h"
 
-namespace Harvel::Runtime::Utils {
+namespace Rollshot::Toolbox {
 class RoutineRunner;
 }
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 // Pooled particle effects of the gameplay scene: created at a point, played, and returned to the
 // pool once all their particles have died (unless their owner returns them itself).
-class VfxManager : public Teskor::Injection::IInjectionReady, public Teskor::Injection::IUnbind {
+class VfxManager : public Rollshot::Composition::IInjectionReady,
+                   public Rollshot::Composition::IUnbind {
 public:
-    static void DeclareInjections(Teskor::Injection::InjectionTable<VfxManager>& t);
+    static void DeclareInjections(Rollshot::Composition::InjectionTable<VfxManager>& t);
 
     VfxManager() = default;
     VfxManager(const VfxManager&) = delete;
@@ -49,10 +50,10 @@ private:
     VfxController& CreateInstance(const VfxController& vfxTemplate, Engine::Vec3 position);
     void Update();
 
-    Harvel::Runtime::Utils::RoutineRunner* _routineRunner = nullptr;
-    Core::PrefabPool<VfxController> _pool;
+    Rollshot::Toolbox::RoutineRunner* _routineRunner = nullptr;
+    Rollshot::Toolbox::PrefabPool<VfxController> _pool;
     std::vector<Engine::Weak<VfxController>> _activeVfx;
     Engine::Subscription _update;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

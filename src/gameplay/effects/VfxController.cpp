@@ -1,8 +1,8 @@
-#include "src/gameplay/stage/VfxController.h"
+#include "src/gameplay/effects/VfxController.h"
 
 #include "engine/render/ParticleSystem.h"
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 void VfxController::DeclareFields(Engine::FieldTable<VfxController>& f) {
     f.Field("particles", &VfxController::particles);
@@ -26,4 +26,4 @@ bool VfxController::IsAlive() const {
     return false;
 }
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects

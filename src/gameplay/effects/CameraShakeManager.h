@@ -11,7 +11,7 @@ class Component;
 class VirtualCamera;
 }  // namespace Engine
 
-namespace Gameplay {
+namespace Rollshot::Effects {
 
 class CameraShakeData;
 
@@ -38,4 +38,4 @@ private:
     Engine::RoutineHandle _current;
 };
 
-}  // namespace Gameplay
+}  // namespace Rollshot::Effects
