@@ -48,8 +48,8 @@ void BM_PlayOneShot(benchmark::State& state) {
         Engine::Runtime runtime;
         Rollshot::Audio::RegisterTypes();
         Engine::AssetDatabase& db = Engine::AssetDatabase::Install(runtime, root);
-        Engine::AudioClipLibrary::Current().Add("audio/clips/blip",
-                                                Engine::AudioClip::Silence("blip", 0.05f));
+        Engine::AudioClipLibrary::Instance().Add("audio/clips/blip",
+                                                 Engine::AudioClip::Silence("blip", 0.05f));
         const auto& blip = db.Load<Rollshot::Audio::AudioData>("audio/blip");
         for (int i = 0; i < 10; ++i) {
             blip.Play();

@@ -62,7 +62,7 @@ public:
 // sides spread over the room, many of them overlapping a unit or each other.
 void BM_DamageCollisionPass(benchmark::State& state) {
     Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
-    Physics::Get().SetGravity(Vec3::Zero());
+    Physics::Instance().SetGravity(Vec3::Zero());
     auto& manager =
         runtime.CreateObject("Damage").AddComponent<Rollshot::Combat::DamageCollisionManager>();
     manager.SetLayerMasks(Layers::Mask({"HitTarget", "Wall"}));

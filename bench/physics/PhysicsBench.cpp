@@ -77,7 +77,7 @@ struct PlayingRoom {
 void BM_DamagePassQueries(benchmark::State& state) {
     PlayingRoom room;
     std::vector<Collider*> results(512);
-    Physics& physics = Physics::Get();
+    Physics& physics = Physics::Instance();
     int found = physics.OverlapSphere(Vec3::Zero(), 1.0f, results, room.targets);  // warm
     {
         Bench::AllocationScope allocations(state);
@@ -99,7 +99,7 @@ BENCHMARK(BM_DamagePassQueries);
 
 void BM_LineOfSightRaycast(benchmark::State& state) {
     PlayingRoom room;
-    Physics& physics = Physics::Get();
+    Physics& physics = Physics::Instance();
     RaycastHit hit;
     int seen = 0;
     {
@@ -116,7 +116,7 @@ BENCHMARK(BM_LineOfSightRaycast);
 // One fixed step of the room: sync, simulation, transforms written back, trigger contacts.
 void BM_PhysicsStep(benchmark::State& state) {
     PlayingRoom room;
-    Physics& physics = Physics::Get();
+    Physics& physics = Physics::Instance();
     {
         Bench::AllocationScope allocations(state);
         for (auto _ : state) {

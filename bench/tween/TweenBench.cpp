@@ -11,7 +11,7 @@ namespace {
 // A frame with many running tweens of every kind (endless, so that none ends mid-run).
 void BM_FrameWithTweens(benchmark::State& state) {
     Engine::Runtime runtime;
-    Engine::TweenManager& tweens = Engine::TweenManager::Current();
+    Engine::TweenManager& tweens = Engine::TweenManager::Instance();
     std::vector<Engine::Color> colors(static_cast<size_t>(state.range(0)));
     for (int i = 0; i < state.range(0); ++i) {
         Engine::Transform& t = runtime.CreateObject("Box").GetTransform();
@@ -48,7 +48,7 @@ BENCHMARK(BM_FrameWithTweens)->Arg(200);
 // The weapon's shot feedback: complete the running punch, start a new one.
 void BM_PunchPerShot(benchmark::State& state) {
     Engine::Runtime runtime;
-    Engine::TweenManager& tweens = Engine::TweenManager::Current();
+    Engine::TweenManager& tweens = Engine::TweenManager::Instance();
     Engine::Transform& weapon = runtime.CreateObject("Weapon").GetTransform();
     for (int i = 0; i < 8; ++i) {
         tweens.Complete(weapon);

@@ -55,8 +55,8 @@ void BM_UiFrameWithDrag(benchmark::State& state) {
         text.text = std::to_string(i);
         text.raycastTarget = false;
     }
-    EventSystem& events = EventSystem::Get();
-    UiDrawList& list = UiDrawList::Get();
+    EventSystem& events = EventSystem::Instance();
+    UiDrawList& list = UiDrawList::Instance();
     events.Pointer(0, {300, 300}, PointerPhase::Down);
     float x = 300;
     for (int i = 0; i < 3; ++i) {
@@ -90,7 +90,7 @@ void BM_UiTap(benchmark::State& state) {
         box.GetSceneObject().AddComponent<Image>();
     }
     canvas.Children().back()->AddComponent<DragSink>();
-    EventSystem& events = EventSystem::Get();
+    EventSystem& events = EventSystem::Instance();
     for (int i = 0; i < 3; ++i) {
         events.Pointer(0, {540, 960}, PointerPhase::Down);
         events.Pointer(0, {540, 960}, PointerPhase::Up);

@@ -178,8 +178,8 @@ AssetDatabase& AssetDatabase::Install(Runtime& runtime, std::filesystem::path ro
     return ref;
 }
 
-AssetDatabase& AssetDatabase::Current() {
-    AssetDatabase* db = Runtime::Current().FindService<AssetDatabase>();
+AssetDatabase& AssetDatabase::Instance() {
+    AssetDatabase* db = Runtime::Instance().FindService<AssetDatabase>();
     if (!db) {
         throw std::logic_error("no asset database is installed");
     }

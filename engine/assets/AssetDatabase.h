@@ -34,7 +34,7 @@ public:
     // Registers itself as the runtime's scene loader and as its AssetDatabase service.
     static AssetDatabase& Install(Runtime& runtime, std::filesystem::path root);
     // The database installed in the running engine (throws when there is none).
-    static AssetDatabase& Current();
+    static AssetDatabase& Instance();
 
     // Throws AssetError naming the file and field path when the content is broken.
     DataAsset& LoadAsset(std::string_view path);

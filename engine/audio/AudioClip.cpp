@@ -92,7 +92,7 @@ void FieldCodec<const AudioClip*>::Read(const Json& v, const AudioClip*& out, Re
         ctx.Fail("expected a sound reference \"@path\"");
     }
     try {
-        out = &AudioClipLibrary::Current().Load(std::string_view(ref).substr(1));
+        out = &AudioClipLibrary::Instance().Load(std::string_view(ref).substr(1));
     } catch (const AssetError& e) {
         ctx.Fail(e.what());
     }

@@ -7,8 +7,8 @@
 
 namespace Engine {
 
-AudioClipLibrary& AudioClipLibrary::Current() {
-    return Runtime::Current().Service<AudioClipLibrary>();
+AudioClipLibrary& AudioClipLibrary::Instance() {
+    return Runtime::Instance().Service<AudioClipLibrary>();
 }
 
 const AudioClip* AudioClipLibrary::Find(std::string_view path) const {
@@ -20,7 +20,7 @@ const AudioClip& AudioClipLibrary::Load(std::string_view path) {
     if (const AudioClip* clip = Find(path)) {
         return *clip;
     }
-    AssetDatabase* db = Runtime::Current().FindService<AssetDatabase>();
+    AssetDatabase* db = Runtime::Instance().FindService<AssetDatabase>();
     if (!db) {
         throw AssetError("no sound \"" + std::string(path) + "\": no asset folder is installed");
     }

@@ -13,7 +13,7 @@ namespace Engine {
 // asset database's folder and kept for the life of the engine. An engine service.
 class AudioClipLibrary {
 public:
-    static AudioClipLibrary& Current();
+    static AudioClipLibrary& Instance();
 
     // "audio/shot" finds audio/shot.wav, then audio/shot.ogg, under the asset folder; a path
     // with its extension names that file. Throws AssetError when there is none or it is broken.

@@ -72,7 +72,7 @@ void AudioSource::Play() {
         return;
     }
     if (!_system || _voice == 0) {
-        AudioSystem& system = AudioSystem::Current();
+        AudioSystem& system = AudioSystem::Instance();
         AudioDriver::Voice voice = system.Driver().CreateVoice();
         if (voice == 0) {
             Log::Warning("No voice left for audio source {}", GetSceneObject().Name());

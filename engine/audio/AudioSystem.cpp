@@ -10,7 +10,7 @@
 namespace Engine {
 
 AudioSystem::AudioSystem()
-    : _runtime(&Runtime::Current()),
+    : _runtime(&Runtime::Instance()),
       _driver(std::make_unique<NullAudioDriver>()),
       _lastRealTime(_runtime->TimeData().realTime) {
     AudioDetail::InsertStepAfter(_runtime->Loop().Root(), FrameLoop::TimeUpdate,
@@ -29,8 +29,8 @@ AudioSystem::~AudioSystem() {
     AudioDetail::RemoveStep(_runtime->Loop().Root(), FrameStepName);
 }
 
-AudioSystem& AudioSystem::Current() {
-    return Runtime::Current().Service<AudioSystem>();
+AudioSystem& AudioSystem::Instance() {
+    return Runtime::Instance().Service<AudioSystem>();
 }
 
 void AudioSystem::SetDriver(std::unique_ptr<AudioDriver> driver) {

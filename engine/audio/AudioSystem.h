@@ -26,7 +26,7 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    static AudioSystem& Current();
+    static AudioSystem& Instance();
 
     AudioDriver& Driver() { return *_driver; }
     // Null means the null driver. What was playing stops.

@@ -22,7 +22,7 @@ std::vector<HapticPreset> RecordingHapticsDriver::Presets() const {
 }
 
 Haptics::Haptics()
-    : _runtime(&Runtime::Current()),
+    : _runtime(&Runtime::Instance()),
       _driver(std::make_unique<RecordingHapticsDriver>()),
       _lastRealTime(_runtime->TimeData().realTime) {
     for (size_t i = 0; i < _patterns.size(); ++i) {
@@ -41,8 +41,8 @@ Haptics::~Haptics() {
     AudioDetail::RemoveStep(_runtime->Loop().Root(), FrameStepName);
 }
 
-Haptics& Haptics::Current() {
-    return Runtime::Current().Service<Haptics>();
+Haptics& Haptics::Instance() {
+    return Runtime::Instance().Service<Haptics>();
 }
 
 void Haptics::Play(HapticPreset preset) {

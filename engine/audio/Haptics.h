@@ -23,7 +23,7 @@ public:
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;
 
-    static Haptics& Current();
+    static Haptics& Instance();
 
     // None, or any preset while disabled, plays nothing.
     void Play(HapticPreset preset);

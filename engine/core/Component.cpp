@@ -21,7 +21,7 @@ void Component::SetEnabled(bool enabled) {
     }
     _enabled = enabled;
     if (_object && _object->GetScene() && !_object->IsTemplate()) {
-        Runtime::Current().OnEnabledChanged(*this);
+        Runtime::Instance().OnEnabledChanged(*this);
     }
 }
 
@@ -34,17 +34,17 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Error("Routine not started: {} is inactive", _object ? _object->Name() : "?");
         return {};
     }
-    return Runtime::Current().Routines().Start(*this, std::move(routine));
+    return Runtime::Instance().Routines().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
     if (auto state = handle.State().lock()) {
-        Runtime::Current().Routines().Stop(state.get());
+        Runtime::Instance().Routines().Stop(state.get());
     }
 }
 
 void Component::StopAllRoutines() {
-    Runtime::Current().Routines().StopAll(*this);
+    Runtime::Instance().Routines().StopAll(*this);
 }
 
 }  // namespace Engine

@@ -61,7 +61,7 @@ Vec2 Random::InsideUnitCircle() {
     return {std::cos(angle) * radius, std::sin(angle) * radius};
 }
 
-Random& Random::Shared() {
+Random& Random::Instance() {
     if (Runtime* engine = Runtime::CurrentOrNull()) {
         return engine->Rng();
     }

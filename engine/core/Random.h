@@ -25,7 +25,7 @@ public:
     Vec2 InsideUnitCircle();
 
     // The running engine's source (seeded by --seed).
-    static Random& Shared();
+    static Random& Instance();
 
 private:
     uint64_t _state[2];

@@ -103,7 +103,7 @@ Runtime::~Runtime() {
     s_current = _previous;
 }
 
-Runtime& Runtime::Current() {
+Runtime& Runtime::Instance() {
     if (!s_current) {
         throw std::logic_error("no engine is running");
     }

@@ -24,7 +24,7 @@
 namespace Engine {
 
 // The running game: scenes and their objects, the frame loop, time, routines and the engine's
-// services. One exists at a time; Runtime::Current() reaches it.
+// services. One exists at a time; Runtime::Instance() reaches it.
 class Runtime {
 public:
     // Builds the named scene into the (new, empty) active scene; throws when it cannot.
@@ -35,7 +35,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime& Current();
+    static Runtime& Instance();
     static Runtime* CurrentOrNull();
 
     // ---- objects

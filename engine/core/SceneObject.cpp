@@ -24,7 +24,7 @@ void SceneObject::SetActive(bool active) {
     }
     _activeSelf = active;
     if (_scene && !_isTemplate) {
-        Runtime::Current().OnActiveChanged(*this);
+        Runtime::Instance().OnActiveChanged(*this);
     }
 }
 
@@ -36,7 +36,7 @@ SceneObject& SceneObject::CreateChild(std::string name) {
         _children.push_back(std::move(child));
         return *_children.back();
     }
-    return Runtime::Current().Place(std::make_unique<SceneObject>(std::move(name)), &_transform);
+    return Runtime::Instance().Place(std::make_unique<SceneObject>(std::move(name)), &_transform);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {
@@ -62,7 +62,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     ref._object = this;
     _components.push_back(std::move(component));
     if (_scene && !_isTemplate) {
-        Runtime::Current().OnComponentAttached(ref);
+        Runtime::Instance().OnComponentAttached(ref);
     }
     return ref;
 }

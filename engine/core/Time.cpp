@@ -5,7 +5,7 @@
 namespace Engine {
 namespace {
 TimeState& State() {
-    return Runtime::Current().TimeData();
+    return Runtime::Instance().TimeData();
 }
 }  // namespace
 

@@ -37,7 +37,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             }
         }
     } else {
-        Runtime::Current().MoveObject(_owner, newParent);
+        Runtime::Instance().MoveObject(_owner, newParent);
     }
     Changed();
     if (worldPositionStays) {

@@ -12,8 +12,8 @@ Input::Input() {
     }
 }
 
-Input& Input::Get() {
-    return Runtime::Current().Service<Input>();
+Input& Input::Instance() {
+    return Runtime::Instance().Service<Input>();
 }
 
 void Input::PointerDown(int pointerId, Vec2 position) {

@@ -137,7 +137,7 @@ public:
     Input& operator=(const Input&) = delete;
 
     // The running engine's (a service of the runtime).
-    static Input& Get();
+    static Input& Instance();
 
     // ---- feeding
     void PointerDown(int pointerId, Vec2 position);

@@ -20,7 +20,7 @@ void NavMeshAgent::Configure() {
 }
 
 void NavMeshAgent::OnEnable() {
-    _agent = std::make_unique<NavAgent>(Navigation::Get().Mesh());
+    _agent = std::make_unique<NavAgent>(Navigation::Instance().Mesh());
     Configure();
     const Transform& t = GetTransform();
     _agent->SetRotation(t.Rotation());

@@ -15,7 +15,7 @@
 namespace Engine {
 
 NavMesh& NavMeshSurface::Mesh() const {
-    return Navigation::Get().Mesh();
+    return Navigation::Instance().Mesh();
 }
 
 NavMeshBuildSettings NavMeshSurface::Settings() const {
@@ -42,7 +42,7 @@ void NavMeshSurface::CollectGeometry(NavMeshGeometry& geometry) const {
         throw std::invalid_argument(
             fmt::format("NavMeshSurface on \"{}\": {}", GetSceneObject().Name(), error.what()));
     }
-    Physics* physics = Runtime::Current().FindService<Physics>();
+    Physics* physics = Runtime::Instance().FindService<Physics>();
     if (physics == nullptr) {
         return;
     }

@@ -7,8 +7,8 @@
 
 namespace Engine {
 
-Navigation& Navigation::Get() {
-    return Runtime::Current().Service<Navigation>();
+Navigation& Navigation::Instance() {
+    return Runtime::Instance().Service<Navigation>();
 }
 
 void RegisterNavigationComponents() {

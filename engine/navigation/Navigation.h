@@ -8,10 +8,10 @@
 namespace Engine {
 
 // The navigation of the running engine (a Runtime service): the one navigation mesh that surfaces
-// build and agents walk on. Navigation::Get() reaches it.
+// build and agents walk on. Navigation::Instance() reaches it.
 class Navigation {
 public:
-    static Navigation& Get();
+    static Navigation& Instance();
 
     NavMesh& Mesh() { return _mesh; }
     const NavMesh& Mesh() const { return _mesh; }

@@ -16,7 +16,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    Physics::Get().Add(*this);
+    Physics::Instance().Add(*this);
 }
 
 void Collider::OnDisable() {

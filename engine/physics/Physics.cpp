@@ -61,8 +61,8 @@ Physics::~Physics() {
     }
 }
 
-Physics& Physics::Get() {
-    return Runtime::Current().Service<Physics>();
+Physics& Physics::Instance() {
+    return Runtime::Instance().Service<Physics>();
 }
 
 void Physics::SetCollisionMatrix(const CollisionMatrix& matrix) {

@@ -25,7 +25,7 @@ struct RaycastHit {
 
 // The physics of the running engine (a Runtime service): the world of every enabled collider, the
 // fixed step (run by the engine after the components' FixedUpdate), trigger callbacks, and the
-// queries the game asks. Physics::Get() reaches it.
+// queries the game asks. Physics::Instance() reaches it.
 class Physics {
 public:
     Physics();
@@ -33,7 +33,7 @@ public:
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    static Physics& Get();
+    static Physics& Instance();
 
     PhysicsWorld& World() { return _world; }
     // Which layers collide; read at start-up from content (CollisionMatrix::FromJson).

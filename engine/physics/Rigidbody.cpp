@@ -13,7 +13,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    Physics::Get().Add(*this);
+    Physics::Instance().Add(*this);
 }
 
 void Rigidbody::OnDisable() {

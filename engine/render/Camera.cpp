@@ -38,13 +38,13 @@ Camera* Camera::Main() {
 }
 
 void Camera::OnEnable() {
-    auto& world = RenderWorld::Get();
+    auto& world = RenderWorld::Instance();
     _stamp = world.NextStamp();
     world.Add(*this);
 }
 
 void Camera::OnDisable() {
-    RenderWorld::Get().Remove(*this);
+    RenderWorld::Instance().Remove(*this);
 }
 
 int Camera::PixelWidth() const {

@@ -16,7 +16,7 @@ void CameraBrain::DeclareFields(FieldTable<CameraBrain>& f) {
 
 VirtualCamera* CameraBrain::HighestPriority() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : RenderWorld::Get().VirtualCameras()) {
+    for (VirtualCamera* v : RenderWorld::Instance().VirtualCameras()) {
         if (v->IsDestroyed()) {
             continue;
         }

@@ -37,12 +37,12 @@ void Arc(std::vector<DebugLine>& out, Vec3 center, Vec3 u, Vec3 v, float radius,
 DebugDraw::DebugDraw() {
     if (Runtime* runtime = Runtime::CurrentOrNull()) {
         _renderStep = runtime->RenderStep.Subscribe(
-            [this] { EndFrame(Runtime::Current().TimeData().realTime); });
+            [this] { EndFrame(Runtime::Instance().TimeData().realTime); });
     }
 }
 
-DebugDraw& DebugDraw::Get() {
-    return Runtime::Current().Service<DebugDraw>();
+DebugDraw& DebugDraw::Instance() {
+    return Runtime::Instance().Service<DebugDraw>();
 }
 
 void DebugDraw::SetEnabled(bool enabled) {

@@ -24,7 +24,7 @@ public:
     DebugDraw& operator=(const DebugDraw&) = delete;
 
     // The running engine's (a service of the runtime).
-    static DebugDraw& Get();
+    static DebugDraw& Instance();
 
     bool Enabled() const { return _enabled; }
     // Turning the view off drops every shape.

@@ -18,11 +18,11 @@ Vec3 Light::Direction() const {
 }
 
 void Light::OnEnable() {
-    RenderWorld::Get().Add(*this);
+    RenderWorld::Instance().Add(*this);
 }
 
 void Light::OnDisable() {
-    RenderWorld::Get().Remove(*this);
+    RenderWorld::Instance().Remove(*this);
 }
 
 void RenderSettings::DeclareFields(FieldTable<RenderSettings>& f) {
@@ -31,11 +31,11 @@ void RenderSettings::DeclareFields(FieldTable<RenderSettings>& f) {
 }
 
 void RenderSettings::OnEnable() {
-    RenderWorld::Get().Add(*this);
+    RenderWorld::Instance().Add(*this);
 }
 
 void RenderSettings::OnDisable() {
-    RenderWorld::Get().Remove(*this);
+    RenderWorld::Instance().Remove(*this);
 }
 
 }  // namespace Engine

@@ -20,11 +20,11 @@ void MeshRenderer::OnCreate() {
 }
 
 void MeshRenderer::OnEnable() {
-    RenderWorld::Get().Add(*this);
+    RenderWorld::Instance().Add(*this);
 }
 
 void MeshRenderer::OnDisable() {
-    RenderWorld::Get().Remove(*this);
+    RenderWorld::Instance().Remove(*this);
 }
 
 Matrix4x4 MeshRenderer::LocalToWorldMatrix() const {

@@ -121,7 +121,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EnsureSeeded() {
     if (!_seeded) {
-        _random.Seed(randomSeed != 0 ? randomSeed : RenderWorld::Get().NextSeed());
+        _random.Seed(randomSeed != 0 ? randomSeed : RenderWorld::Instance().NextSeed());
         _seeded = true;
     }
 }
@@ -276,14 +276,14 @@ Color ParticleSystem::ParticleColor(const Particle& p) const {
 }
 
 void ParticleSystem::OnEnable() {
-    RenderWorld::Get().Add(*this);
+    RenderWorld::Instance().Add(*this);
     if (playOnAwake) {
         Play(false);
     }
 }
 
 void ParticleSystem::OnDisable() {
-    RenderWorld::Get().Remove(*this);
+    RenderWorld::Instance().Remove(*this);
     _emitting = false;
     _particles.clear();
 }

@@ -5,8 +5,8 @@
 
 namespace Engine {
 
-RenderWorld& RenderWorld::Get() {
-    return Runtime::Current().Service<RenderWorld>();
+RenderWorld& RenderWorld::Instance() {
+    return Runtime::Instance().Service<RenderWorld>();
 }
 
 Color RenderWorld::AmbientLight() const {

@@ -22,7 +22,7 @@ class TrailRenderer;
 class RenderWorld {
 public:
     // The running engine's (a service of the runtime).
-    static RenderWorld& Get();
+    static RenderWorld& Instance();
 
     const std::vector<Camera*>& Cameras() const { return _cameras; }
     const std::vector<VirtualCamera*>& VirtualCameras() const { return _virtualCameras; }

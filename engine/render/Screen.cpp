@@ -7,7 +7,7 @@
 namespace Engine {
 namespace {
 ScreenState& State() {
-    return Runtime::Current().Service<ScreenState>();
+    return Runtime::Instance().Service<ScreenState>();
 }
 }  // namespace
 

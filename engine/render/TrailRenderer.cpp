@@ -68,11 +68,11 @@ void TrailRenderer::Advance(float dt) {
 }
 
 void TrailRenderer::OnEnable() {
-    RenderWorld::Get().Add(*this);
+    RenderWorld::Instance().Add(*this);
 }
 
 void TrailRenderer::OnDisable() {
-    RenderWorld::Get().Remove(*this);
+    RenderWorld::Instance().Remove(*this);
 }
 
 void TrailRenderer::LateUpdate() {

@@ -20,7 +20,7 @@ void VirtualCamera::DeclareFields(FieldTable<VirtualCamera>& f) {
 void VirtualCamera::OnEnable() {
     Alive(follow, _followGuard);
     Alive(lookAt, _lookAtGuard);
-    auto& world = RenderWorld::Get();
+    auto& world = RenderWorld::Instance();
     _stamp = world.NextStamp();
     world.Add(*this);
     const Transform& t = GetTransform();
@@ -28,11 +28,11 @@ void VirtualCamera::OnEnable() {
 }
 
 void VirtualCamera::OnDisable() {
-    RenderWorld::Get().Remove(*this);
+    RenderWorld::Instance().Remove(*this);
 }
 
 void VirtualCamera::Prioritize() {
-    _stamp = RenderWorld::Get().NextStamp();
+    _stamp = RenderWorld::Instance().NextStamp();
 }
 
 CameraNoise* VirtualCamera::Noise() const {

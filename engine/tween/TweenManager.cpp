@@ -271,7 +271,7 @@ int Tween::CompletedLoops() const {
 
 // ---- TweenManager -----------------------------------------------------------------------------
 
-TweenManager::TweenManager() : _runtime(&Runtime::Current()) {
+TweenManager::TweenManager() : _runtime(&Runtime::Instance()) {
     FrameStep step{FrameStepName,
                    [this] {
                        const TimeState& time = _runtime->TimeData();
@@ -288,8 +288,8 @@ TweenManager::~TweenManager() {
     RemoveStep(_runtime->Loop().Root(), FrameStepName);
 }
 
-TweenManager& TweenManager::Current() {
-    return Runtime::Current().Service<TweenManager>();
+TweenManager& TweenManager::Instance() {
+    return Runtime::Instance().Service<TweenManager>();
 }
 
 TweenManager::Slot* TweenManager::Find(const Tween& handle) const {

@@ -32,7 +32,7 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    static TweenManager& Current();
+    static TweenManager& Instance();
 
     // ---- transforms
     Tween Scale(Transform& transform, Vec3 to, float duration);

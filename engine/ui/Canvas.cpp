@@ -21,7 +21,7 @@ struct CanvasRegistry {
     Subscription layout;
 
     CanvasRegistry() {
-        layout = Runtime::Current().RenderStep.Subscribe([this] {
+        layout = Runtime::Instance().RenderStep.Subscribe([this] {
             Canvas::RootCanvases(roots);
             for (Canvas* root : roots) {
                 Detail::Walk(*root, [](SceneObject&, const Affine2&, RectTransform*) {});
@@ -31,7 +31,7 @@ struct CanvasRegistry {
 };
 
 CanvasRegistry& Registry() {
-    return Runtime::Current().Service<CanvasRegistry>();
+    return Runtime::Instance().Service<CanvasRegistry>();
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ Affine2 Canvas::Drive() {
 }
 
 void Canvas::OnEnable() {
-    EventSystem::Get();  // a canvas on screen takes pointers from now on
+    EventSystem::Instance();  // a canvas on screen takes pointers from now on
     CanvasRegistry& registry = Registry();
     if (_order == 0) {
         _order = registry.nextOrder++;

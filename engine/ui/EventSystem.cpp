@@ -73,7 +73,7 @@ bool Hits(Graphic& graphic, const Affine2& toScreen, RectTransform* rect, Vec2 s
 }  // namespace
 
 EventSystem::EventSystem() {
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = Runtime::Instance();
     if (Input* input = runtime.FindService<Input>()) {
         Connect(*input);
     }
@@ -87,8 +87,8 @@ EventSystem::EventSystem() {
     });
 }
 
-EventSystem& EventSystem::Get() {
-    return Runtime::Current().Service<EventSystem>();
+EventSystem& EventSystem::Instance() {
+    return Runtime::Instance().Service<EventSystem>();
 }
 
 void EventSystem::Connect(Input& input) {

@@ -30,7 +30,7 @@ public:
     EventSystem& operator=(const EventSystem&) = delete;
 
     // The running engine's.
-    static EventSystem& Get();
+    static EventSystem& Instance();
 
     // Movement (in screen pixels) after which a press turns into a drag.
     float pixelDragThreshold = 10.0f;

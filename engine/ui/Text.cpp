@@ -6,8 +6,8 @@
 
 namespace Engine::UI {
 
-TextMetrics& TextMetrics::Get() {
-    return Runtime::Current().Service<TextMetrics>();
+TextMetrics& TextMetrics::Instance() {
+    return Runtime::Instance().Service<TextMetrics>();
 }
 
 Vec2 TextMetrics::Estimate(std::string_view text, float fontSize, float lineSpacing) {
@@ -43,7 +43,7 @@ void Text::DeclareFields(FieldTable<Text>& f) {
 }
 
 Vec2 Text::PreferredSize() const {
-    return TextMetrics::Get().Size(text, font, fontSize, lineSpacing);
+    return TextMetrics::Instance().Size(text, font, fontSize, lineSpacing);
 }
 
 void Text::AddTo(UiDrawList& list, const Affine2& toScreen, const Rect& rect) {

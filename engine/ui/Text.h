@@ -17,7 +17,7 @@ struct TextMetrics {
     Measure measure;
 
     // The running engine's.
-    static TextMetrics& Get();
+    static TextMetrics& Instance();
     static Vec2 Estimate(std::string_view text, float fontSize, float lineSpacing);
     Vec2 Size(std::string_view text, std::string_view font, float fontSize,
               float lineSpacing) const;

@@ -8,8 +8,8 @@
 
 namespace Engine::UI {
 
-UiDrawList& UiDrawList::Get() {
-    return Runtime::Current().Service<UiDrawList>();
+UiDrawList& UiDrawList::Instance() {
+    return Runtime::Instance().Service<UiDrawList>();
 }
 
 void UiDrawList::Clear() {

@@ -50,7 +50,7 @@ private:
 class UiDrawList {
 public:
     // The running engine's list.
-    static UiDrawList& Get();
+    static UiDrawList& Instance();
 
     void Clear();
     // Clears and gathers the running engine's canvases.

@@ -22,7 +22,7 @@ void RegisterTypes() {
 
 RectTransform& CreateUiObject(std::string name, SceneObject* parent) {
     SceneObject& object =
-        parent ? parent->CreateChild(std::move(name)) : Runtime::Current().CreateObject(name);
+        parent ? parent->CreateChild(std::move(name)) : Runtime::Instance().CreateObject(name);
     return object.AddComponent<RectTransform>();
 }
 

@@ -15,7 +15,7 @@ namespace Rollshot::App {
 namespace {
 
 void DrawColliders(Engine::DebugDraw& draw) {
-    for (Engine::Collider* collider : Engine::Physics::Get().Colliders()) {
+    for (Engine::Collider* collider : Engine::Physics::Instance().Colliders()) {
         if (!collider->IsActiveAndEnabled()) {
             continue;
         }
@@ -44,7 +44,7 @@ void DrawColliders(Engine::DebugDraw& draw) {
 void DrawNavMesh(Engine::DebugDraw& draw,
                  std::vector<std::pair<Engine::Vec3, Engine::Vec3>>& edges) {
     edges.clear();
-    Engine::Navigation::Get().Mesh().CollectEdges(edges);
+    Engine::Navigation::Instance().Mesh().CollectEdges(edges);
     const Engine::Vec3 lift(0, 0.03f, 0);  // just above the floor, so it is not hidden by it
     for (const auto& [a, b] : edges) {
         draw.Line(a + lift, b + lift, Engine::Color(0.3f, 0.6f, 1.0f));
@@ -55,7 +55,7 @@ void DrawNavMesh(Engine::DebugDraw& draw,
 
 void InstallDebugViews() {
     auto edges = std::make_shared<std::vector<std::pair<Engine::Vec3, Engine::Vec3>>>();
-    Engine::DebugDraw::Get().Collect.SubscribeForever([edges](Engine::DebugDraw& draw) {
+    Engine::DebugDraw::Instance().Collect.SubscribeForever([edges](Engine::DebugDraw& draw) {
         DrawColliders(draw);
         DrawNavMesh(draw, *edges);
     });

@@ -93,7 +93,8 @@ void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
     } catch (const nlohmann::json::parse_error& e) {
         throw Engine::AssetError(display + ": not valid JSON: " + e.what());
     }
-    Engine::Physics::Get().SetCollisionMatrix(Engine::CollisionMatrix::FromJson(json, display));
+    Engine::Physics::Instance().SetCollisionMatrix(
+        Engine::CollisionMatrix::FromJson(json, display));
 }
 
 }  // namespace
@@ -142,8 +143,8 @@ int RunGame(const Options& options) {
     Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
     if (window) {
         window->SyncScreen();
-        Engine::AudioSystem::Current().SetDriver(Engine::CreateDesktopAudioDriver());
-        Engine::Haptics::Current().SetDriver(std::make_unique<Engine::SdlHapticsDriver>());
+        Engine::AudioSystem::Instance().SetDriver(Engine::CreateDesktopAudioDriver());
+        Engine::Haptics::Instance().SetDriver(std::make_unique<Engine::SdlHapticsDriver>());
     }
     InstallStartupHooks(runtime);
 

@@ -10,7 +10,7 @@ void AudioFeedbackData::DeclareFields(Engine::FieldTable<AudioFeedbackData>& f) 
 }
 
 void AudioFeedbackData::OnPlay() const {
-    Engine::Haptics::Current().Play(presetType);
+    Engine::Haptics::Instance().Play(presetType);
 }
 
 }  // namespace Rollshot::Audio

@@ -11,7 +11,7 @@ AudioManager& AudioManager::Instance() {
     if (AudioManager* live = _instance.Get()) {
         return *live;
     }
-    Engine::Runtime& runtime = Engine::Runtime::Current();
+    Engine::Runtime& runtime = Engine::Runtime::Instance();
     Engine::SceneObject& object = runtime.CreateObject("AudioManager");
     AudioManager& manager = object.AddComponent<AudioManager>();
     _instance.Reset(&manager);
@@ -21,7 +21,7 @@ AudioManager& AudioManager::Instance() {
 }
 
 void AudioManager::Initialize() {
-    Engine::Runtime& runtime = Engine::Runtime::Current();
+    Engine::Runtime& runtime = Engine::Runtime::Instance();
     Engine::SceneObject& prefab = runtime.CreateObject("AudioControllerPrefab");
     _audioControllerPrefab = &prefab.AddComponent<AudioController>();
     prefab.GetTransform().SetParent(&GetTransform(), false);
@@ -29,7 +29,7 @@ void AudioManager::Initialize() {
     if (!_pool) {
         _pool = std::make_unique<Toolbox::GenericPool<AudioController*>>(
             [this] {
-                Engine::Runtime& rt = Engine::Runtime::Current();
+                Engine::Runtime& rt = Engine::Runtime::Instance();
                 AudioController& controller = rt.Instantiate(*_audioControllerPrefab);
                 rt.DontDestroyOnLoad(controller.GetSceneObject());
                 // Subscribed once for the controller's life, so that a play allocates nothing.
@@ -49,7 +49,7 @@ void AudioManager::Play(const AudioData& audioData) {
     AudioController* controller = _pool->Get();
     controller->GetSceneObject().SetActive(true);
 
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Instance();
     const auto& clips = audioData.Clips();
     // An asset without clips fails here; the controller, not playing, comes back next frame.
     const Engine::AudioClip* clip =

@@ -14,7 +14,7 @@ std::unique_ptr<ProjectInitializer>& Slot() {
 }
 
 Engine::SceneObject* FindProjectTemplate() {
-    auto* assets = Engine::Runtime::Current().FindService<Engine::AssetDatabase>();
+    auto* assets = Engine::Runtime::Instance().FindService<Engine::AssetDatabase>();
     return assets ? assets->FindResource(ProjectInitializer::ProjectFilename) : nullptr;
 }
 }  // namespace
@@ -38,7 +38,7 @@ void ProjectInitializer::Initialize(const std::function<void()>& onComplete) {
         }
         // Set first: the project context's own context runs Initialize while it is created.
         _initialized = true;
-        Engine::Runtime& runtime = Engine::Runtime::Current();
+        Engine::Runtime& runtime = Engine::Runtime::Instance();
         Engine::SceneObject* instance = nullptr;
         try {
             instance = &runtime.Instantiate(*projectTemplate);

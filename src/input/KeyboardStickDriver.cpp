@@ -24,7 +24,7 @@ void KeyboardStickDriver::OnCreate() {
 }
 
 void KeyboardStickDriver::Update() {
-    if (Engine::Input* input = Engine::Runtime::Current().FindService<Engine::Input>()) {
+    if (Engine::Input* input = Engine::Runtime::Instance().FindService<Engine::Input>()) {
         Drive(input->MoveVector(), input->RollPressed());
     }
 }

@@ -30,11 +30,11 @@ public:
         if (found == _pools.end()) {
             auto pool = std::make_unique<Pool>(
                 [&prefab] {
-                    return Engine::Weak<T>(&Engine::Runtime::Current().Instantiate(prefab));
+                    return Engine::Weak<T>(&Engine::Runtime::Instance().Instantiate(prefab));
                 },
                 [](const Engine::Weak<T>& instance) {
                     if (T* t = instance.Get()) {
-                        Engine::Runtime::Current().Destroy(t->GetSceneObject());
+                        Engine::Runtime::Instance().Destroy(t->GetSceneObject());
                     }
                 });
             found = _pools.emplace(&prefab, std::move(pool)).first;

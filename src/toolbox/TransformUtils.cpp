@@ -7,7 +7,7 @@ namespace Rollshot::Toolbox {
 
 Engine::Transform& TransformUtils::RemoveAllChildren(
     Engine::Transform& transform, const std::function<bool(Engine::Transform&)>& predicate) {
-    Engine::Runtime& runtime = Engine::Runtime::Current();
+    Engine::Runtime& runtime = Engine::Runtime::Instance();
     const auto& children = transform.GetSceneObject().Children();
     size_t count = children.size();  // children that a predicate adds are not considered
     for (size_t i = 0; i < count && i < children.size(); ++i) {

@@ -20,7 +20,7 @@ TEST(DebugViewTest, TheSandboxShowsItsCollidersAndItsNavigationMesh) {
     runtime.LoadSceneNow("Sandbox");
     runtime.Frame();
 
-    Engine::DebugDraw& draw = Engine::DebugDraw::Get();
+    Engine::DebugDraw& draw = Engine::DebugDraw::Instance();
     draw.BeginFrame();
     EXPECT_EQ(draw.ShapeCount(), 0) << "nothing is collected while the view is off";
     draw.SetEnabled(true);

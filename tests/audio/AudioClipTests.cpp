@@ -83,7 +83,7 @@ TEST_F(AudioClipTest, AuthoredSourcesFindTheirWavAndOggFiles) {
     EXPECT_NEAR(music.Clip()->Length(), 1.0f, 1e-3f);
 
     // Loaded once, shared by everything that names it.
-    EXPECT_EQ(&AudioClipLibrary::Current().Load("audio/shot"), shot.Clip());
+    EXPECT_EQ(&AudioClipLibrary::Instance().Load("audio/shot"), shot.Clip());
 }
 
 TEST_F(AudioClipTest, BadSoundReferencesNameTheFileAndTheField) {
@@ -118,7 +118,7 @@ TEST_F(AudioClipTest, BadSoundReferencesNameTheFileAndTheField) {
 
 TEST_F(AudioClipTest, ClipsMadeInCodeAreFoundByPath) {
     std::vector<float> samples(2205, 0.25f);
-    AudioClipLibrary& library = AudioClipLibrary::Current();
+    AudioClipLibrary& library = AudioClipLibrary::Instance();
     const AudioClip& clip =
         library.Add("audio/beep", AudioClip::FromSamples("beep", 1, 22050, samples));
     EXPECT_NEAR(clip.Length(), 0.1f, 1e-5f);

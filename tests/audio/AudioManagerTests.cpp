@@ -28,7 +28,7 @@ protected:
     AudioManagerTest() {
         RegisterTypes();
         db = &AssetDatabase::Install(runtime, dir / "assets");
-        auto& clips = AudioClipLibrary::Current();
+        auto& clips = AudioClipLibrary::Instance();
         clips.Add("audio/clips/short", AudioClip::Silence("short", 0.1f, 1, 24000));
         clips.Add("audio/clips/long", AudioClip::Silence("long", 2.0f, 1, 24000));
         clips.Add("audio/clips/instant", AudioClip::Silence("instant", 0.0f));
@@ -266,7 +266,7 @@ public:
 TEST_F(AudioManagerTest, FeedbackSoundsPlayTheirClipThenTheirHapticPreset) {
     auto driver = std::make_unique<OrderCheckingHaptics>();
     OrderCheckingHaptics& haptics = *driver;
-    Haptics::Current().SetDriver(std::move(driver));
+    Haptics::Instance().SetDriver(std::move(driver));
     const auto& hit = Asset<AudioFeedbackData>("audio/hero_hit", R"({"type": "AudioFeedbackData",
         "clips": ["@audio/clips/short"], "presetType": "HeavyImpact"})");
     const auto& quiet = Asset<AudioFeedbackData>("audio/quiet",

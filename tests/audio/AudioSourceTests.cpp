@@ -14,7 +14,7 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     Runtime runtime;
-    AudioSystem& audio = AudioSystem::Current();
+    AudioSystem& audio = AudioSystem::Instance();
     SceneObject& object = runtime.CreateObject("Speaker");
     AudioSource& source = object.AddComponent<AudioSource>();
 

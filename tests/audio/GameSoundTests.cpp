@@ -66,7 +66,7 @@ TEST_F(GameSoundTest, TheMusicIsAWholeNumberOfBeatsLoopingOnTheMusicGroup) {
 }
 
 TEST_F(GameSoundTest, FeltSoundsCarryTheirPresets) {
-    auto& recording = dynamic_cast<RecordingHapticsDriver&>(Haptics::Current().Driver());
+    auto& recording = dynamic_cast<RecordingHapticsDriver&>(Haptics::Instance().Driver());
     for (const char* path : {"audio/hero_hit", "audio/roll", "audio/perfect_roll"}) {
         db->Load<AudioFeedbackData>(path).Play();
     }

@@ -10,7 +10,7 @@ namespace {
 class HapticsTest : public ::testing::Test {
 protected:
     Runtime runtime;
-    Haptics& haptics = Haptics::Current();
+    Haptics& haptics = Haptics::Instance();
     RecordingHapticsDriver& Recorded() {
         return dynamic_cast<RecordingHapticsDriver&>(haptics.Driver());
     }

@@ -44,7 +44,7 @@ protected:
         if (!driver) {
             GTEST_SKIP() << "no OpenAL device";
         }
-        AudioSystem::Current().SetDriver(std::move(driver));
+        AudioSystem::Instance().SetDriver(std::move(driver));
     }
     // Real frames until `done` holds, for at most a few seconds.
     template <typename F>

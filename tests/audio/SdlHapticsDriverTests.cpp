@@ -13,13 +13,13 @@ TEST(SdlHapticsDriverTest, WithoutADevicePatternsPlayIntoNothing) {
     Runtime runtime;
     auto driver = std::make_unique<SdlHapticsDriver>();
     SdlHapticsDriver& sdl = *driver;
-    Haptics::Current().SetDriver(std::move(driver));
+    Haptics::Instance().SetDriver(std::move(driver));
     if (sdl.HasDevice()) {
         GTEST_SKIP() << "this machine can vibrate";
     }
-    Haptics::Current().Play(HapticPreset::Failure);
+    Haptics::Instance().Play(HapticPreset::Failure);
     runtime.RunFrames(30);
-    Haptics::Current().Stop();
+    Haptics::Instance().Stop();
     EXPECT_FALSE(sdl.HasDevice());
 }
 

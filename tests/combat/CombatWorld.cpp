@@ -34,7 +34,7 @@ CombatWorld::CombatWorld(double frameDelta)
     RegisterEverything();
     Rollshot::Composition::Startup::Install(runtime);
     assets = &Engine::AssetDatabase::Install(runtime, dir.Path() / "assets");
-    Engine::Physics::Get().SetGravity(Engine::Vec3::Zero());
+    Engine::Physics::Instance().SetGravity(Engine::Vec3::Zero());
 
     Engine::SceneObject& services = runtime.CreateObject("Services");
     runner = &services.AddComponent<Rollshot::Toolbox::RoutineRunner>();

@@ -24,7 +24,7 @@ using Rollshot::Combat::TeamData;
 class DamageCollisionTest : public ::testing::Test {
 protected:
     DamageCollisionTest() : runtime(std::make_unique<FixedStepPlatform>(0.02)) {
-        Physics::Get().SetGravity(Vec3::Zero());
+        Physics::Instance().SetGravity(Vec3::Zero());
         manager = &runtime.CreateObject("Damage").AddComponent<DamageCollisionManager>();
         manager->SetLayerMasks(Layers::Mask({"HitTarget", "Wall", "Projectile"}));
     }

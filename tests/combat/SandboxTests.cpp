@@ -179,7 +179,7 @@ namespace {
 
 // On a desktop the keys drive the stick: holding a direction through a roll walks on after it.
 TEST_F(SandboxTest, AHeldKeyWalksOnAfterARoll) {
-    Input& input = Input::Get();
+    Input& input = Input::Instance();
     runtime.Frame();
     input.KeyDown(Key::W);
     input.KeyDown(Key::Space);  // forward, and the roll key

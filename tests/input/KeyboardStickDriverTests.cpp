@@ -140,7 +140,7 @@ TEST_F(KeyboardStickDriverTest, ASwitchedOffStickIsLeftAlone) {
 }
 
 TEST_F(KeyboardStickDriverTest, KeysAndTheGamepadReachTheStickThroughTheInputService) {
-    Input& input = Input::Get();
+    Input& input = Input::Instance();
     input.KeyDown(Key::W);
     runtime.Frame();
     EXPECT_EQ(log->Take(), (Lines{"started(200,300)", "changed(0,1)"}));

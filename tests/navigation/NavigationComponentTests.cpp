@@ -38,7 +38,7 @@ protected:
         return room;
     }
 
-    NavMesh& Mesh() { return Navigation::Get().Mesh(); }
+    NavMesh& Mesh() { return Navigation::Instance().Mesh(); }
 
     Runtime runtime;
     NavMeshSurface* surface = nullptr;
@@ -50,7 +50,7 @@ TEST_F(NavigationComponentTest, SurfaceBuildsFromTheRoomsColliders) {
     EXPECT_TRUE(Mesh().IsOnMesh({0, 0, 5}));
     EXPECT_FALSE(Mesh().IsOnMesh({0, 0, 0}));     // under the wall
     EXPECT_FALSE(Mesh().IsOnMesh({0, 2.0f, 0}));  // on the wall: an obstacle, never floor
-    std::optional<Vec3> nearest = Navigation::Get().FindNearestPoint({0, 0.5f, 0.2f});
+    std::optional<Vec3> nearest = Navigation::Instance().FindNearestPoint({0, 0.5f, 0.2f});
     ASSERT_TRUE(nearest.has_value());
     EXPECT_NEAR(nearest->z, 1.0f, 0.2f);
 }

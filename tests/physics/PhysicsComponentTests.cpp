@@ -35,7 +35,7 @@ private:
 class PhysicsComponentTest : public ::testing::Test {
 protected:
     PhysicsComponentTest() : runtime(std::make_unique<FixedStepPlatform>(0.02)) {
-        Physics::Get().SetGravity(Vec3::Zero());
+        Physics::Instance().SetGravity(Vec3::Zero());
     }
 
     SceneObject& Object(const std::string& name, Vec3 position, const char* layer = "Default") {
@@ -46,7 +46,7 @@ protected:
     }
 
     int Overlaps(Vec3 center, float radius, LayerMask mask = AllLayers) {
-        return Physics::Get().OverlapSphere(center, radius, results, mask);
+        return Physics::Instance().OverlapSphere(center, radius, results, mask);
     }
 
     Runtime runtime;
@@ -71,7 +71,7 @@ TEST_F(PhysicsComponentTest, QueriesFindEnabledCollidersOfLiveObjects) {
     runtime.Destroy(a);
     EXPECT_EQ(Overlaps(Vec3::Zero(), 1.0f), 0);
     runtime.Frame();
-    EXPECT_TRUE(Physics::Get().Colliders().empty());
+    EXPECT_TRUE(Physics::Instance().Colliders().empty());
 }
 
 TEST_F(PhysicsComponentTest, ObjectsMovedScaledOrRelayeredByTheGameAreFoundWhereTheyAre) {
@@ -121,7 +121,7 @@ TEST_F(PhysicsComponentTest, CapsuleQueryOfAColliderReachesBeyondItsEnds) {
     Object("Above", {0, 2.0f + 0.3f, 0}).AddComponent<SphereCollider>().SetRadius(0.1f);
     Vec3 p = unit.GetTransform().Position() + unit.Center();
     Vec3 half{0, unit.Height() / 2, 0};
-    int n = Physics::Get().OverlapCapsule(p + half, p - half, unit.Radius(), results);
+    int n = Physics::Instance().OverlapCapsule(p + half, p - half, unit.Radius(), results);
     ASSERT_EQ(n, 2);  // itself and the sphere 0.3 above its top
 }
 
@@ -272,13 +272,13 @@ TEST_F(PhysicsComponentTest, RaycastSeesPastTheCastersOwnCollider) {
     auto& enemy = Object("Enemy", {8, 0, 0}, "HitTarget").AddComponent<CapsuleCollider>();
     RaycastHit hit;
     LayerMask sight = Layers::Mask({"HitTarget", "Wall"});
-    ASSERT_TRUE(Physics::Get().Raycast({0, 0, 0}, {1, 0, 0}, hit,
-                                       std::numeric_limits<float>::infinity(), sight));
+    ASSERT_TRUE(Physics::Instance().Raycast({0, 0, 0}, {1, 0, 0}, hit,
+                                            std::numeric_limits<float>::infinity(), sight));
     EXPECT_EQ(hit.collider->GetSceneObject().Name(), "Wall");
     EXPECT_NEAR(hit.distance, 3.75f, 0.05f);
-    ASSERT_TRUE(Physics::Get().Raycast({0, 0, 0}, {1, 0, 0}, hit,
-                                       std::numeric_limits<float>::infinity(),
-                                       Layers::Mask({"HitTarget"})));
+    ASSERT_TRUE(Physics::Instance().Raycast({0, 0, 0}, {1, 0, 0}, hit,
+                                            std::numeric_limits<float>::infinity(),
+                                            Layers::Mask({"HitTarget"})));
     EXPECT_EQ(hit.collider, &enemy);
 }
 
@@ -295,9 +295,9 @@ TEST_F(PhysicsComponentTest, InstantiatedTemplatesCarryTheirAuthoredShapes) {
     EXPECT_TRUE(sphere->IsTrigger());
     ASSERT_NE(sphere->Body(), nullptr);
     EXPECT_EQ(Overlaps(Vec3::Zero(), 0.1f), 1);
-    EXPECT_EQ(
-        Physics::Get().OverlapSphere(Vec3::Zero(), 0.1f, results, AllLayers, QueryTriggers::Ignore),
-        0);
+    EXPECT_EQ(Physics::Instance().OverlapSphere(Vec3::Zero(), 0.1f, results, AllLayers,
+                                                QueryTriggers::Ignore),
+              0);
 }
 
 }  // namespace

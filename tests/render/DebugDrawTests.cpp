@@ -14,7 +14,7 @@ namespace {
 
 TEST(DebugDrawTest, ShapesAreKeptOnlyWhileTheViewIsOnAndForTheirTime) {
     Runtime runtime{std::make_unique<FixedStepPlatform>(0.25)};
-    DebugDraw& draw = DebugDraw::Get();
+    DebugDraw& draw = DebugDraw::Instance();
     draw.Line({}, {1, 0, 0}, Color::White());
     EXPECT_EQ(draw.ShapeCount(), 0) << "off: nothing is kept";
 
@@ -37,7 +37,7 @@ TEST(DebugDrawTest, ShapesAreKeptOnlyWhileTheViewIsOnAndForTheirTime) {
 
 TEST(DebugDrawTest, CollectIsRaisedBeforeDrawingWhileOn) {
     Runtime runtime;
-    DebugDraw& draw = DebugDraw::Get();
+    DebugDraw& draw = DebugDraw::Instance();
     int collected = 0;
     auto sub = draw.Collect.Subscribe([&](DebugDraw& d) {
         ++collected;
@@ -59,7 +59,7 @@ TEST(DebugDrawTest, CollectIsRaisedBeforeDrawingWhileOn) {
 
 TEST(DebugDrawTest, RoundShapesBecomeClosedOutlines) {
     Runtime runtime;
-    DebugDraw& draw = DebugDraw::Get();
+    DebugDraw& draw = DebugDraw::Instance();
     draw.SetEnabled(true);
     draw.Sphere({1, 2, 3}, 2.0f, Color::White());
     draw.Capsule({0, 0, 0}, {0, 3, 0}, 0.5f, Color::White());

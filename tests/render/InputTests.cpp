@@ -22,7 +22,7 @@ std::string Describe(const PointerEvent& e) {
 
 class InputTest : public ::testing::Test {
 protected:
-    InputTest() : input(Input::Get()) {
+    InputTest() : input(Input::Instance()) {
         sub = input.OnPointer.Subscribe(
             [this](const PointerEvent& e) { seen.push_back(Describe(e)); });
     }
@@ -37,7 +37,7 @@ class Reader : public Component {
 public:
     std::vector<std::string>* log = nullptr;
     void Update() override {
-        auto& input = Input::Get();
+        auto& input = Input::Instance();
         log->push_back("update: touch 0 " + std::string(input.IsPointerDown(0) ? "down" : "up") +
                        ", " + std::to_string(input.PointerEvents().size()) + " events");
     }
@@ -152,7 +152,7 @@ TEST_F(InputTest, MoveVectorFromKeysOrTheStick) {
     };
     for (const Case& c : cases) {
         Runtime local;
-        Input& in = Input::Get();
+        Input& in = Input::Instance();
         for (Key k : c.keys) {
             in.KeyDown(k);
         }

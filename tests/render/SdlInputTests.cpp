@@ -15,7 +15,7 @@ namespace {
 
 class SdlInputTest : public ::testing::Test {
 protected:
-    SdlInputTest() : input(Input::Get()) {
+    SdlInputTest() : input(Input::Instance()) {
         // A high-DPI window: 400 x 300 points, 800 x 600 pixels.
         sdl.SetSizes(400, 300, 800, 600);
         sub = input.OnPointer.Subscribe([this](const PointerEvent& e) {

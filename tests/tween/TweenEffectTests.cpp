@@ -12,7 +12,7 @@ namespace {
 class TweenEffects : public ::testing::Test {
 protected:
     Runtime runtime;
-    TweenManager& tweens = TweenManager::Current();
+    TweenManager& tweens = TweenManager::Instance();
     Transform& transform = runtime.CreateObject("Weapon").GetTransform();
 };
 

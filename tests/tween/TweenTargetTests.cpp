@@ -13,7 +13,7 @@ namespace {
 class TweenTargets : public ::testing::Test {
 protected:
     Runtime runtime;
-    TweenManager& tweens = TweenManager::Current();
+    TweenManager& tweens = TweenManager::Instance();
     SceneObject& a = runtime.CreateObject("A");
     SceneObject& b = runtime.CreateObject("B");
 

@@ -14,7 +14,7 @@ namespace {
 class TweenTiming : public ::testing::Test {
 protected:
     Runtime runtime;
-    TweenManager& tweens = TweenManager::Current();
+    TweenManager& tweens = TweenManager::Instance();
     Transform& transform = runtime.CreateObject("Box").GetTransform();
 
     void Frames(int n) {

@@ -145,7 +145,7 @@ TEST_F(DrawListTest, TextMeasuresRoughlyUntilTheRendererKnowsTheFont) {
     text.text = "é€";  // code points, not bytes
     ExpectNear(text.PreferredSize(), {20, 24});
 
-    TextMetrics::Get().measure = [](std::string_view s, std::string_view, float size, float) {
+    TextMetrics::Instance().measure = [](std::string_view s, std::string_view, float size, float) {
         return Vec2{static_cast<float>(s.size()) * size, size};
     };
     text.text = "ab";

@@ -299,7 +299,7 @@ TEST_F(EventSystemTest, PointersFedToTheInputServiceArriveInTheInputStep) {
     Canvas& canvas = MakeCanvas("Canvas");  // the event system exists before the input service
     Image& a = Panel(canvas.GetSceneObject(), "A", {0, 0}, {200, 200});
     Handler(a.GetSceneObject(), "a");
-    Input& input = Input::Get();
+    Input& input = Input::Instance();
 
     input.PointerDown(0, {50, 50});
     input.PointerUp(0, {60, 60});

@@ -50,7 +50,7 @@ protected:
         return rect.GetSceneObject().AddComponent<Engine::UI::Image>();
     }
 
-    Engine::UI::EventSystem& Events() { return Engine::UI::EventSystem::Get(); }
+    Engine::UI::EventSystem& Events() { return Engine::UI::EventSystem::Instance(); }
     bool Down(int id, Engine::Vec2 p) {
         return Events().Pointer(id, p, Engine::PointerPhase::Down);
     }

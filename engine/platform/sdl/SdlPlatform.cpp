@@ -128,7 +128,7 @@ void SdlPlatform::UpdateDrawableSize() {
 }
 
 void SdlPlatform::InstallTextMetrics() {
-    UI::TextMetrics& metrics = UI::TextMetrics::Get();
+    UI::TextMetrics& metrics = UI::TextMetrics::Instance();
     if (metrics.measure) {
         return;
     }
@@ -202,7 +202,7 @@ void SdlPlatform::PollInput(Runtime& engine) {
 
 void SdlPlatform::HandleEvent(const SDL_Event& e, Runtime& engine, Input& input) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F1) {
-        DebugDraw::Get().Toggle();
+        DebugDraw::Instance().Toggle();
     }
     if (_input.Translate(e, input)) {
         return;
@@ -318,10 +318,10 @@ void SdlPlatform::Render(Runtime& engine) {
         return;
     }
     _target->BeginDrawing();
-    _renderer->Draw(RenderWorld::Get(), Camera::Main(), engine.FindService<DebugDraw>(),
+    _renderer->Draw(RenderWorld::Instance(), Camera::Main(), engine.FindService<DebugDraw>(),
                     _drawableWidth, _drawableHeight);
     InstallTextMetrics();
-    UI::UiDrawList& ui = UI::UiDrawList::Get();
+    UI::UiDrawList& ui = UI::UiDrawList::Instance();
     ui.Collect();
     _renderer->DrawUi(ui, *_fonts, _drawableWidth, _drawableHeight);
     if (_overlay) {

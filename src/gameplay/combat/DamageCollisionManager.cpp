@@ -76,7 +76,7 @@ bool DamageCollisionManager::IsUnregistered(const Engine::Collider* body) const 
 void DamageCollisionManager::Update() {
     _collisionInfoBuffer.clear();
     {
-        SyncOnce sync(Engine::Physics::Get());
+        SyncOnce sync(Engine::Physics::Instance());
         for (size_t i = _bodies.size(); i-- > 0;) {
             Engine::Collider* body = _bodies[i].Get();
             if (!body || IsUnregistered(body)) {
@@ -113,7 +113,7 @@ void DamageCollisionManager::CheckForCollision(Engine::Collider& body) {
         return;
     }
 
-    Engine::Physics& physics = Engine::Physics::Get();
+    Engine::Physics& physics = Engine::Physics::Instance();
     std::span<Engine::Collider*> results(_results);
     const Engine::Vec3 position = body.GetTransform().Position();
     int count;

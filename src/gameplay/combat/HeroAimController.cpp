@@ -41,7 +41,7 @@ float HeroAimController::Radius() const {
 }
 
 void HeroAimController::ChangeWeapon(const WeaponData& weaponData) {
-    Engine::Runtime& runtime = Engine::Runtime::Current();
+    Engine::Runtime& runtime = Engine::Runtime::Instance();
     if (weaponController) {
         runtime.Destroy(weaponController->GetSceneObject());
         weaponController = nullptr;
@@ -113,8 +113,8 @@ bool HeroAimController::IsInSight(Engine::SceneObject& target) const {
     Engine::Vec3 from =
         heroController ? heroController->GetTransform().Position() : GetTransform().Position();
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Get().Raycast(from, target.GetTransform().Position() - from, hit,
-                                        std::numeric_limits<float>::infinity(), _filterMask)) {
+    if (!Engine::Physics::Instance().Raycast(from, target.GetTransform().Position() - from, hit,
+                                             std::numeric_limits<float>::infinity(), _filterMask)) {
         return false;
     }
     return hit.collider && &RootOf(hit.collider->GetSceneObject()) == &target;

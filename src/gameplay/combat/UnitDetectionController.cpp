@@ -23,8 +23,8 @@ void UnitDetectionController::Update() {
         return;
     }
     const Engine::Vec3 position = _transform->Position();
-    int n = Engine::Physics::Get().OverlapSphere(position, GetRadius(), _unfilteredResults,
-                                                 _hitTargetLayer);
+    int n = Engine::Physics::Instance().OverlapSphere(position, GetRadius(), _unfilteredResults,
+                                                      _hitTargetLayer);
     Engine::Vec3 forward = _transform->Forward();
     forward.y = 0;
     const float visibility = GetVisibilityAngle();

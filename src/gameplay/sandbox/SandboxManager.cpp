@@ -35,7 +35,7 @@ void SandboxManager::OnReady() {
                                  ": heroData needs a HeroPrefab and a DefaultWeapon");
     }
     _heroInfo->Initialize(*heroData, heroLevel);
-    Engine::Runtime& runtime = Engine::Runtime::Current();
+    Engine::Runtime& runtime = Engine::Runtime::Instance();
     _heroController = &runtime.Instantiate(*heroData->HeroPrefab);
     Engine::Transform& heroTransform = _heroController->GetTransform();
 

@@ -36,7 +36,7 @@ void SandboxSounds::Start() {
         }
     }
     std::vector<SandboxDummy*> dummies;
-    for (const auto& root : Engine::Runtime::Current().ActiveScene().Roots()) {
+    for (const auto& root : Engine::Runtime::Instance().ActiveScene().Roots()) {
         root->GetComponentsInChildren(dummies);
     }
     for (SandboxDummy* dummy : dummies) {

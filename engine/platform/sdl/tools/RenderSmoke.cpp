@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
             BuildInterface();
         }
         if (debug) {
-            DebugDraw& draw = DebugDraw::Get();
+            DebugDraw& draw = DebugDraw::Instance();
             draw.SetEnabled(true);
             auto sub = draw.Collect.Subscribe([](DebugDraw& d) {
                 d.Capsule({0, 0.5f, 0}, {0, 1.5f, 0}, 0.55f, {0.2f, 1, 0.2f, 1});
