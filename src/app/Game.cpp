@@ -21,7 +21,9 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
+#include "src/backend/BackendTypes.h"
 #include "src/composition/Composition.h"
+#include "src/composition/ProjectTypes.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
 #include "src/gameplay/combat/HeroConfigData.h"
@@ -31,7 +33,8 @@
 namespace Rollshot::App {
 namespace {
 
-constexpr const char* kFirstScene = "Sandbox";
+// The boot scene: its context brings up the project context and goes on to the home scene.
+constexpr const char* kFirstScene = "Boot";
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -106,6 +109,8 @@ void RegisterGameTypes() {
     Engine::UI::RegisterTypes();
     Rollshot::Input::RegisterTypes();
     Rollshot::Composition::RegisterTypes();
+    Rollshot::Composition::RegisterProjectTypes();
+    Rollshot::Backend::RegisterTypes();
     Rollshot::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
@@ -154,6 +159,7 @@ int RunGame(const Options& options) {
     }
     try {
         LoadCollisionMatrix(assets);
+        Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
     } catch (const std::exception& e) {
         return Fail(e.what());
