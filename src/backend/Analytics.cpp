@@ -48,30 +48,30 @@ void Analytics::Flush() {
     nlohmann::json body = {{"events", std::move(events)}};
     _sending = true;
     size_t count = batch.size();
-    client.Call("POST", "/v1/analytics/events", &body, true,
-                [this, count](const BackendAnswer& answer) {
-                    _sending = false;
-                    if (_disposed) {
-                        return;
-                    }
-                    if (answer.Ok()) {
-                        _failures = 0;
-                        Delivered(count);
-                        return;
-                    }
-                    bool refused = answer.status >= 400 && answer.status < 500 &&
-                                   answer.status != 401 && answer.status != 408 &&
-                                   answer.status != 429;
-                    if (refused) {
-                        // The backend will never take these: keeping them would stop the queue.
-                        Engine::Log::Error("Analytics: the backend refused {} event(s) ({}: {}); "
-                                           "they are dropped",
-                                           count, answer.status, answer.error);
-                        Delivered(count);
-                        return;
-                    }
-                    Retry();
-                });
+    client.Call(
+        "POST", "/v1/analytics/events", &body, true, [this, count](const BackendAnswer& answer) {
+            _sending = false;
+            if (_disposed) {
+                return;
+            }
+            if (answer.Ok()) {
+                _failures = 0;
+                Delivered(count);
+                return;
+            }
+            bool refused = answer.status >= 400 && answer.status < 500 && answer.status != 401 &&
+                           answer.status != 408 && answer.status != 429;
+            if (refused) {
+                // The backend will never take these: keeping them would stop the queue.
+                Engine::Log::Error(
+                    "Analytics: the backend refused {} event(s) ({}: {}); "
+                    "they are dropped",
+                    count, answer.status, answer.error);
+                Delivered(count);
+                return;
+            }
+            Retry();
+        });
 }
 
 void Analytics::Delivered(size_t count) {

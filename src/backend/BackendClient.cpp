@@ -12,14 +12,22 @@ namespace Rollshot::Backend {
 
 const char* ToString(SessionError error) {
     switch (error) {
-        case SessionError::ErrorInvalidParameters: return "ErrorInvalidParameters";
-        case SessionError::ErrorPlayerNotFound: return "ErrorPlayerNotFound";
-        case SessionError::ErrorPlayerDeleted: return "ErrorPlayerDeleted";
-        case SessionError::ErrorNotAvailable: return "ErrorNotAvailable";
-        case SessionError::ErrorNetworkFailure: return "ErrorNetworkFailure";
-        case SessionError::ErrorSessionAlreadyInitialized: return "ErrorSessionAlreadyInitialized";
-        case SessionError::ErrorBanned: return "ErrorBanned";
-        case SessionError::ErrorOtherReason: return "ErrorOtherReason";
+        case SessionError::ErrorInvalidParameters:
+            return "ErrorInvalidParameters";
+        case SessionError::ErrorPlayerNotFound:
+            return "ErrorPlayerNotFound";
+        case SessionError::ErrorPlayerDeleted:
+            return "ErrorPlayerDeleted";
+        case SessionError::ErrorNotAvailable:
+            return "ErrorNotAvailable";
+        case SessionError::ErrorNetworkFailure:
+            return "ErrorNetworkFailure";
+        case SessionError::ErrorSessionAlreadyInitialized:
+            return "ErrorSessionAlreadyInitialized";
+        case SessionError::ErrorBanned:
+            return "ErrorBanned";
+        case SessionError::ErrorOtherReason:
+            return "ErrorOtherReason";
     }
     return "ErrorOtherReason";
 }
@@ -90,7 +98,8 @@ void BackendClient::Activate() {
 }
 
 void BackendClient::After(double seconds, std::function<void()> action) {
-    auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto delay =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     _timers.push_back(Timer{Clock::now() + delay, std::move(action)});
 }
 

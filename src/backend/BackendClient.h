@@ -24,7 +24,7 @@ struct SessionParameters {
 
 // One answer of the backend, on the main thread.
 struct BackendAnswer {
-    int status = 0;  // 0: no answer (network)
+    int status = 0;       // 0: no answer (network)
     nlohmann::json body;  // null when the body was not JSON
     std::string error;    // the transport's reason, or the backend's "error" text
 

@@ -97,8 +97,7 @@ BackendSettings BackendSettings::Load(const std::filesystem::path& dataDir,
                     return;
                 }
                 if (!it->is_string()) {
-                    settings.problems.push_back(file.string() + ": " + key +
-                                                ": expected a string");
+                    settings.problems.push_back(file.string() + ": " + key + ": expected a string");
                     return;
                 }
                 out = it->get<std::string>();

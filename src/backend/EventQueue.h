@@ -36,8 +36,8 @@ public:
     // An event whose JSON is larger than this is refused: no batch could carry it.
     static constexpr size_t kMaxEventBytes = 64 * 1024;
 
-    explicit EventQueue(std::filesystem::path file,
-                        Rollshot::Data::FileSystem& fileSystem = Rollshot::Data::FileSystem::Native());
+    explicit EventQueue(std::filesystem::path file, Rollshot::Data::FileSystem& fileSystem =
+                                                        Rollshot::Data::FileSystem::Native());
 
     // A new id, time stamp now; false (logged) when the event cannot be kept.
     bool Push(const std::string& name, nlohmann::json params);

@@ -11,9 +11,12 @@ namespace {
 
 const char* EnvironmentName(LantrelWrapper::Environment env) {
     switch (env) {
-        case LantrelWrapper::Environment::Production: return "Production";
-        case LantrelWrapper::Environment::Stage: return "Stage";
-        case LantrelWrapper::Environment::Development: return "Development";
+        case LantrelWrapper::Environment::Production:
+            return "Production";
+        case LantrelWrapper::Environment::Stage:
+            return "Stage";
+        case LantrelWrapper::Environment::Development:
+            return "Development";
     }
     throw std::out_of_range("environment");
 }
@@ -74,9 +77,12 @@ LantrelWrapper::Platform LantrelWrapper::BuildPlatform() {
 
 std::string LantrelWrapper::GetDistributionChannel(Platform platform) {
     switch (platform) {
-        case Platform::Android: return "GooglePlay";
-        case Platform::Apple: return "Apple";
-        case Platform::Desktop: return "Desktop";
+        case Platform::Android:
+            return "GooglePlay";
+        case Platform::Apple:
+            return "Apple";
+        case Platform::Desktop:
+            return "Desktop";
     }
     throw std::out_of_range("platform");
 }
@@ -90,9 +96,12 @@ std::string LantrelWrapper::GetServerUrl(Environment env) const {
         return it->second;
     }
     switch (env) {
-        case Environment::Production: return productionUrl;
-        case Environment::Stage: return stageUrl;
-        case Environment::Development: return developmentUrl;
+        case Environment::Production:
+            return productionUrl;
+        case Environment::Stage:
+            return stageUrl;
+        case Environment::Development:
+            return developmentUrl;
     }
     throw std::out_of_range("environment");
 }
@@ -138,8 +147,8 @@ void LantrelWrapper::OnCreate() {
 
     std::string why;
     if (parameters.ServerUrl.empty()) {
-        why = std::string("no base address for the ") + EnvironmentName(environment) +
-              " environment";
+        why =
+            std::string("no base address for the ") + EnvironmentName(environment) + " environment";
     } else if (std::string bad = CheckBaseAddress(parameters.ServerUrl); !bad.empty()) {
         why = "base address " + parameters.ServerUrl + ": " + bad;
     } else if (parameters.ClientId.empty() || parameters.ClientSecret.empty()) {
@@ -176,14 +185,14 @@ void LantrelWrapper::StartSession() {
             [this] {
                 if (Info()) {
                     InfoLine("Lantrel.Session successfully initialized. Player " +
-                                      _session->GetCurrentPlayer()->CustomerId + " restored");
+                             _session->GetCurrentPlayer()->CustomerId + " restored");
                 }
                 OnSessionReady();
             },
             [this](SessionError error) {
                 if (Info()) {
                     InfoLine(std::string("Failed to initialize Session, restore failed: ") +
-                                      ToString(error));
+                             ToString(error));
                 }
                 OnSessionFailed(error, true);
             });
@@ -192,15 +201,14 @@ void LantrelWrapper::StartSession() {
             [this] {
                 if (Info()) {
                     InfoLine("Lantrel.Session successfully initialized. Player " +
-                                      _session->GetCurrentPlayer()->CustomerId + "  registered.");
+                             _session->GetCurrentPlayer()->CustomerId + "  registered.");
                 }
                 OnSessionReady();
             },
             [this](SessionError error) {
                 if (Info()) {
-                    InfoLine(
-                        std::string("Failed to init Session, unable to register player: ") +
-                        ToString(error));
+                    InfoLine(std::string("Failed to init Session, unable to register player: ") +
+                             ToString(error));
                 }
                 OnSessionFailed(error, false);
             });
@@ -357,12 +365,10 @@ void LantrelWrapper::Show(std::function<void(bool)> onComplete) {
 }
 
 Engine::Routine LantrelWrapper::ShowTerms(std::function<void(bool)> onComplete) {
-    Clock::time_point giveUp =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(offlineTimeout));
-    co_await Engine::WaitUntil{[this, giveUp] {
-        return _waitForSessions() || !_client || Clock::now() >= giveUp;
-    }};
+    Clock::time_point giveUp = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(offlineTimeout));
+    co_await Engine::WaitUntil{
+        [this, giveUp] { return _waitForSessions() || !_client || Clock::now() >= giveUp; }};
     OpenTermsDialog(onComplete);
 }
 
@@ -384,11 +390,9 @@ void LantrelWrapper::OpenTermsDialog(const std::function<void(bool)>& onComplete
             }
             // The backend cannot say: the device's memory decides.
             auto offline = std::make_shared<TosDialog>(nullptr, "", View(), *_terms);
-            offline->Initialize(
-                [this, offline, onComplete](TosState state) {
-                    CheckTerms(offline, state, onComplete);
-                },
-                nullptr);
+            offline->Initialize([this, offline, onComplete](
+                                    TosState state) { CheckTerms(offline, state, onComplete); },
+                                nullptr);
         });
 }
 

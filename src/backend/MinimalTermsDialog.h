@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Event.h"
 #include "src/backend/ITermsDialogView.h"
 
 namespace Rollshot::Backend {

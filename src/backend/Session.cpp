@@ -1,6 +1,5 @@
 #include "src/backend/Session.h"
 
-
 #include "engine/core/Log.h"
 #include "src/backend/EventQueue.h"
 
@@ -29,15 +28,21 @@ std::optional<std::string> StringField(const BackendAnswer& answer, const char* 
 
 SessionError SessionErrorOf(const BackendAnswer& answer, bool restoring) {
     switch (answer.status) {
-        case 0: return SessionError::ErrorNetworkFailure;
-        case 400: return SessionError::ErrorInvalidParameters;
-        case 401: return restoring ? SessionError::ErrorPlayerNotFound
-                                   : SessionError::ErrorInvalidParameters;
-        case 403: return SessionError::ErrorBanned;
-        case 404: return restoring ? SessionError::ErrorPlayerNotFound
-                                   : SessionError::ErrorNotAvailable;
-        case 410: return SessionError::ErrorPlayerDeleted;
-        default: break;
+        case 0:
+            return SessionError::ErrorNetworkFailure;
+        case 400:
+            return SessionError::ErrorInvalidParameters;
+        case 401:
+            return restoring ? SessionError::ErrorPlayerNotFound
+                             : SessionError::ErrorInvalidParameters;
+        case 403:
+            return SessionError::ErrorBanned;
+        case 404:
+            return restoring ? SessionError::ErrorPlayerNotFound : SessionError::ErrorNotAvailable;
+        case 410:
+            return SessionError::ErrorPlayerDeleted;
+        default:
+            break;
     }
     if (answer.status == 429 || answer.status >= 500) {
         return SessionError::ErrorNotAvailable;
@@ -46,9 +51,7 @@ SessionError SessionErrorOf(const BackendAnswer& answer, bool restoring) {
 }
 
 Session::Session(BackendClient& client)
-    : _client(client),
-      _token(client.Folder() / TokenFile),
-      _device(client.Folder() / DeviceFile) {}
+    : _client(client), _token(client.Folder() / TokenFile), _device(client.Folder() / DeviceFile) {}
 
 bool Session::HasRestorableSession() const {
     try {

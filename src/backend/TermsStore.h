@@ -15,12 +15,12 @@ public:
 
     struct Record {
         bool accepted = false;
-        int version = 1;       // of the acceptance, or the last version the backend named
-        bool synced = false;   // the backend knows of the acceptance
+        int version = 1;      // of the acceptance, or the last version the backend named
+        bool synced = false;  // the backend knows of the acceptance
     };
 
-    explicit TermsStore(std::filesystem::path file,
-                        Rollshot::Data::FileSystem& fileSystem = Rollshot::Data::FileSystem::Native());
+    explicit TermsStore(std::filesystem::path file, Rollshot::Data::FileSystem& fileSystem =
+                                                        Rollshot::Data::FileSystem::Native());
 
     const Record& Get() const { return _record; }
     void Accept(int version, bool synced);

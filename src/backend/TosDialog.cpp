@@ -4,7 +4,10 @@ namespace Rollshot::Backend {
 
 TosDialog::TosDialog(Session* session, std::string locale, ITermsDialogView& view,
                      TermsStore& store)
-    : _session(session), _locale(std::move(locale)), _view(view), _store(store),
+    : _session(session),
+      _locale(std::move(locale)),
+      _view(view),
+      _store(store),
       _version(store.Get().version) {}
 
 void TosDialog::Initialize(std::function<void(TosState)> onSuccess, ErrorCallback onError) {
@@ -40,16 +43,15 @@ void TosDialog::Initialize(std::function<void(TosState)> onSuccess, ErrorCallbac
             }
             // Accepted on this device while offline: the backend hears of it now.
             nlohmann::json accept = {{"version", self->_version}};
-            self->_session->Client().Call(
-                "POST", "/v1/terms/accept", &accept, true,
-                [self, onSuccess, onError](const BackendAnswer& answer) {
-                    if (!answer.Ok()) {
-                        onError(answer.status, answer.error);
-                        return;
-                    }
-                    self->_store.MarkSynced();
-                    onSuccess(TosState::TosStateAccepted);
-                });
+            self->_session->Client().Call("POST", "/v1/terms/accept", &accept, true,
+                                          [self, onSuccess, onError](const BackendAnswer& answer) {
+                                              if (!answer.Ok()) {
+                                                  onError(answer.status, answer.error);
+                                                  return;
+                                              }
+                                              self->_store.MarkSynced();
+                                              onSuccess(TosState::TosStateAccepted);
+                                          });
         });
 }
 

@@ -8,7 +8,6 @@
 #include "src/composition/InjectionTable.h"
 #include "src/data/PlayerModel.h"
 
-
 namespace Rollshot::Composition {
 
 // Runs the backend's start-up step, settles the terms of service for a returning player, then

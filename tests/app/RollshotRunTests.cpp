@@ -50,9 +50,9 @@ TEST_F(RollshotRunTest, RunsASceneForTheAskedFramesAndExitsZero) {
 
 TEST_F(RollshotRunTest, WithoutASceneTheGameBootsToTheHomeSceneAndSavesTheNewPlayer) {
     // No backend settings in the data directory: the game plays offline.
-    RunResult r = RunRollshot("--headless --frames 10 --assets " +
-                              std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " +
-                              data.Path().string());
+    RunResult r =
+        RunRollshot("--headless --frames 10 --assets " + std::string(ROLLSHOT_ASSETS_DIR) +
+                    " --data-dir " + data.Path().string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     size_t at = 0;
     for (const char* line :
@@ -69,9 +69,9 @@ TEST_F(RollshotRunTest, WithoutASceneTheGameBootsToTheHomeSceneAndSavesTheNewPla
 
     // The second start is a returning player: offline, the terms are settled on the device,
     // and without an acceptance stored the game waits at the terms.
-    RunResult again = RunRollshot("--headless --frames 10 --assets " +
-                                  std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " +
-                                  data.Path().string());
+    RunResult again =
+        RunRollshot("--headless --frames 10 --assets " + std::string(ROLLSHOT_ASSETS_DIR) +
+                    " --data-dir " + data.Path().string());
     EXPECT_EQ(again.exitCode, 0) << again.output;
     EXPECT_NE(again.output.find("Start-up: player loaded"), std::string::npos) << again.output;
     EXPECT_NE(again.output.find("Start-up: waiting for the backend session and the terms"),
