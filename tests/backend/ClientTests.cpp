@@ -8,9 +8,14 @@
 #include <fstream>
 #include <map>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "src/app/Game.h"
 #include "src/backend/BackendSettings.h"
 #include "src/backend/EventQueue.h"
+#include "src/backend/MinimalTermsDialog.h"
 #include "src/backend/PrivateFile.h"
 #include "tests/support/TempDir.h"
 
@@ -172,6 +177,33 @@ TEST(EventQueueTest, AProcessKilledRightAfterQueueingLosesNothing) {
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(queue.Events()[i].params["N"], i);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MinimalTermsDialogTest, ItsAcceptButtonClosesItAndAccepts) {
+    Rollshot::App::RegisterGameTypes();
+    Engine::Runtime runtime;
+    Engine::AssetDatabase::Install(runtime, std::getenv("ROLLSHOT_ASSETS"));
+    Rollshot::App::InstallStartupHooks(runtime);
+    runtime.CreateObject("Scene");
+    Rollshot::Backend::MinimalTermsDialog dialog;
+    std::vector<bool> answers;
+    dialog.Present(1, [&](bool accepted) { answers.push_back(accepted); });
+    Engine::SceneObject* shown = runtime.PersistentScene().FindRoot("TermsDialog");
+    ASSERT_NE(shown, nullptr);
+    runtime.LoadScene("HomeScene");
+    runtime.Frame();
+    ASSERT_EQ(runtime.PersistentScene().FindRoot("TermsDialog"), shown);  // kept across loads
+    auto* button = shown->Find("Panel/Accept")->GetComponent<Engine::UI::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Raise();
+    button->onClick.Raise();  // a second click of a closing dialog answers nothing more
+    runtime.Frame();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(runtime.PersistentScene().FindRoot("TermsDialog"), nullptr);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(WrapperTest, AFirstStartRegistersAndALaterOneRestoresThenSettlesTheTerms)
     EXPECT_EQ(world.SceneName(), "Boot");
     EXPECT_FALSE(backend.TermsAccepted(player));
 
+    EXPECT_NE(world.Wrapper()->GetAnalytics(), nullptr);
     world.Terms().Answer(true);
     ASSERT_TRUE(world.RunUntil([&] { return world.AtHome(); }));
     EXPECT_TRUE(backend.TermsAccepted(player));
@@ -191,6 +192,21 @@ TEST_F(WrapperTest, AFirstStartOfflineShowsTheGamesOwnTermsUntilAccepted) {
     ASSERT_TRUE(world.RunUntil([&] { return world.Wrapper()->Terms()->Get().synced; }, 40));
     std::string player = world.Wrapper()->GetSession()->GetCurrentPlayer()->CustomerId;
     EXPECT_TRUE(backend.TermsAccepted(player));
+}
+
+TEST_F(WrapperTest, TheStartUpStepRunsTheSocialStartOnlyOnce) {
+    GameWorld world(data.Path());
+    world.Boot();  // the boot manager ran the step once
+    LantrelWrapper& wrapper = *world.Wrapper();
+    int completed = 0;
+    wrapper.Initialize([&] { ++completed; });
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(wrapper.TrackingEnabled());  // no tracking permission on a desktop
+    EXPECT_TRUE(wrapper.Social().IsInitialized());
+    EXPECT_TRUE(wrapper.Social().AdvertiserIdCollectionEnabled());
+    EXPECT_EQ(wrapper.Social().Activations(), 1);
+    ASSERT_TRUE(world.RunUntil([&] { return backend.Events().size() == 1; }));
+    EXPECT_EQ(backend.Events()[0].params["Channel"], "Desktop");
 }
 
 TEST_F(WrapperTest, ATokenTheBackendForgotRegistersAgainAtOnce) {
