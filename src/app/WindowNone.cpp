@@ -8,11 +8,17 @@ namespace {
 constexpr const char* kNoWindow = "this build has no window; run it with --headless";
 }
 
-bool HasWindow() { return false; }
+bool HasWindow() {
+    return false;
+}
 
-std::unique_ptr<Engine::Platform> OpenWindow() { throw std::runtime_error(kNoWindow); }
+std::unique_ptr<Engine::Platform> OpenWindow() {
+    throw std::runtime_error(kNoWindow);
+}
 
-std::filesystem::path WindowDataDir() { throw std::runtime_error(kNoWindow); }
+std::filesystem::path WindowDataDir() {
+    throw std::runtime_error(kNoWindow);
+}
 
 void InstallWindowDevices(Engine::Platform&) {}
 

@@ -7,13 +7,17 @@
 
 namespace Rollshot::App {
 
-bool HasWindow() { return true; }
+bool HasWindow() {
+    return true;
+}
 
 std::unique_ptr<Engine::Platform> OpenWindow() {
     return std::make_unique<Engine::SdlPlatform>(Engine::SdlPlatformOptions{});
 }
 
-std::filesystem::path WindowDataDir() { return Engine::Sdl::PreferencePath(); }
+std::filesystem::path WindowDataDir() {
+    return Engine::Sdl::PreferencePath();
+}
 
 void InstallWindowDevices(Engine::Platform& window) {
     static_cast<Engine::SdlPlatform&>(window).SyncScreen();
