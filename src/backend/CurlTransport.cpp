@@ -27,6 +27,11 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+// Polled by libcurl during a transfer: a non-zero answer aborts it.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 CurlTransport::CurlTransport() {
@@ -72,12 +77,12 @@ void CurlTransport::Run() {
             job = std::move(_jobs.front());
             _jobs.pop_front();
         }
-        HttpResponse response = Perform(job.request);
+        HttpResponse response = Perform(job.request, _stopping);
         job.onDone(std::move(response));
     }
 }
 
-HttpResponse CurlTransport::Perform(const HttpRequest& request) {
+HttpResponse CurlTransport::Perform(const HttpRequest& request, const std::atomic<bool>& stopping) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         return HttpResponse{0, {}, "cannot start a transfer"};
@@ -103,6 +108,9 @@ HttpResponse CurlTransport::Perform(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnData);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping));
     if (request.method == "POST") {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());

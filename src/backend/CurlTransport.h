@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,7 +13,7 @@ namespace Rollshot::Backend {
 // HTTP over libcurl on one worker thread: requests go out one at a time, in order. Certificates
 // are always verified, redirects are never followed, and answers larger than a mebibyte are cut
 // off as failures. Destroying the transport drops the requests not yet sent (their callbacks run
-// with a failure) and waits for the one under way.
+// with a failure) and cuts short the one under way.
 class CurlTransport final : public HttpTransport {
 public:
     static constexpr long kConnectTimeoutMs = 5000;
@@ -33,12 +34,12 @@ private:
     };
 
     void Run();
-    static HttpResponse Perform(const HttpRequest& request);
+    static HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& stopping);
 
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Job> _jobs;
-    bool _stopping = false;
+    std::atomic<bool> _stopping{false};
     std::thread _worker;
 };
 

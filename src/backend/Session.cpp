@@ -179,6 +179,26 @@ void Session::WhenPlayer(std::function<void()> action) {
     }
 }
 
+void Session::FetchCurrentPlayer(std::function<void(bool)> onDone) {
+    if (!_player) {
+        onDone(false);
+        return;
+    }
+    _client.Call("GET", "/v1/player", nullptr, true,
+                 [this, onDone = std::move(onDone)](const BackendAnswer& answer) {
+                     std::optional<std::string> id = StringField(answer, "player_id");
+                     auto created = answer.body.is_object() ? answer.body.find("created_at")
+                                                            : answer.body.end();
+                     bool good = !_disposed && answer.Ok() && _player && id &&
+                                 *id == _player->CustomerId && created != answer.body.end() &&
+                                 created->is_number_integer();
+                     if (good) {
+                         _player->CreatedAt = created->get<int64_t>();
+                     }
+                     onDone(good);
+                 });
+}
+
 void Session::Dispose() {
     _disposed = true;
     _whenPlayer.clear();

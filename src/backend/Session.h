@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ namespace Rollshot::Backend {
 // The player the backend knows this device as.
 struct Player {
     std::string CustomerId;
+    // Unix seconds of the registration, once FetchCurrentPlayer has asked.
+    std::optional<int64_t> CreatedAt;
 };
 
 // An identity session: restores the player of the token kept on the device, or registers a new
@@ -34,6 +37,8 @@ public:
                         std::function<void(SessionError)> onFailure);
     // Absent until a restore or a registration succeeded.
     const Player* GetCurrentPlayer() const { return _player ? &*_player : nullptr; }
+    // Asks the backend for the current player's record; `onDone` learns whether it came.
+    void FetchCurrentPlayer(std::function<void(bool)> onDone);
     // Called once when the session gets its player (at once if it has one).
     void WhenPlayer(std::function<void()> action);
     // Ends the session on this side; the token stays for the next start.

@@ -125,6 +125,18 @@ void FakeBackend::Routes(httplib::Server& server) {
         }
         Answer(res, 200, {{"player_id", it->second}});
     });
+    server.Get("/v1/player", [=, this](const auto& req, auto& res) {
+        if (!guard(req, res)) {
+            return;
+        }
+        std::lock_guard lock(_mutex);
+        std::string id = player(req);
+        if (id.empty()) {
+            Answer(res, 401, {{"error", "no session"}});
+            return;
+        }
+        Answer(res, 200, {{"player_id", id}, {"created_at", 1767225600}});
+    });
     server.Get("/v1/terms", [=, this](const auto& req, auto& res) {
         if (!guard(req, res)) {
             return;

@@ -70,6 +70,11 @@ TEST_F(WrapperTest, AFirstStartRegistersAndALaterOneRestoresThenSettlesTheTerms)
             "Lantrel.Session successfully initialized. Player " + player + "  registered."));
         EXPECT_EQ(world.Terms().presented, 0);
         EXPECT_NE(world.Wrapper()->GetAnalytics(), nullptr);
+        std::optional<bool> fetched;
+        world.Wrapper()->GetSession()->FetchCurrentPlayer([&](bool ok) { fetched = ok; });
+        ASSERT_TRUE(world.RunUntil([&] { return fetched.has_value(); }));
+        EXPECT_TRUE(*fetched);
+        EXPECT_EQ(world.Wrapper()->GetSession()->GetCurrentPlayer()->CreatedAt, 1767225600);
     }
     EXPECT_EQ(backend.Registrations(), 1);
     struct stat info {};
@@ -207,6 +212,20 @@ TEST_F(WrapperTest, TheStartUpStepRunsTheSocialStartOnlyOnce) {
     EXPECT_EQ(wrapper.Social().Activations(), 1);
     ASSERT_TRUE(world.RunUntil([&] { return backend.Events().size() == 1; }));
     EXPECT_EQ(backend.Events()[0].params["Channel"], "Desktop");
+}
+
+TEST_F(WrapperTest, NothingIsSentInTheBackgroundAndTheQueueGoesOutOnReturn) {
+    GameWorld world(data.Path());
+    world.Boot();
+    ASSERT_TRUE(world.RunUntil([&] { return backend.Events().size() == 1; }));
+    world.Runtime().NotifyPause(true);
+    world.Wrapper()->SendEvent("StageStarted", EventParamPairs{{"StageNumber", 4}});
+    world.RunUntil([] { return false; }, 0.3);
+    EXPECT_EQ(backend.Events().size(), 1u);
+    EXPECT_EQ(world.Wrapper()->Queue()->Size(), 1u);
+    world.Runtime().NotifyPause(false);
+    ASSERT_TRUE(world.RunUntil([&] { return backend.Events().size() == 2; }));
+    EXPECT_EQ(backend.Events()[1].params["StageNumber"], 4);
 }
 
 TEST_F(WrapperTest, ATokenTheBackendForgotRegistersAgainAtOnce) {
