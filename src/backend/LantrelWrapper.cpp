@@ -217,7 +217,7 @@ void LantrelWrapper::StartSession() {
 
 void LantrelWrapper::OnSessionReady() {
     _sessionFailures = 0;
-    if (analyticsEnabled && !_analytics) {
+    if (analyticsEnabled && _queue && !_analytics) {
         _analytics = std::make_unique<Analytics>(*_session, *_queue);
     }
     TosDialog::SyncStoredAcceptance(*_session, *_terms);
