@@ -41,13 +41,12 @@ nlohmann::json QueuedEvent::ToJson() const {
 }
 
 std::string EventQueue::NewId() {
-    static thread_local std::mt19937_64 random = [] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device()};
-        return std::mt19937_64(seed);
-    }();
-    uint64_t a = random();
-    uint64_t b = random();
+    // Straight from the system's entropy each time: no generator state that a copy of the
+    // process (or a restored snapshot of it) could share.
+    std::random_device device;
+    auto draw = [&device] { return (uint64_t{device()} << 32) | device(); };
+    uint64_t a = draw();
+    uint64_t b = draw();
     a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
     b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
     return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF,

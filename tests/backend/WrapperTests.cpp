@@ -282,18 +282,21 @@ TEST_F(WrapperTest, EventsQueuedByAKilledProcessArriveOnceAfterTheRestart) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     backend.Start();
-    GameWorld world(data.Path());
-    world.Boot();
-    ASSERT_TRUE(world.RunUntil([&] { return backend.Events().size() >= 12; }));
-    world.RunFrames(20);
-    // The killed start's activation and ticks, then this start's activation.
-    auto events = backend.Events();
-    ASSERT_EQ(events.size(), 12u);
-    EXPECT_EQ(events[0].name, "AppActivation");
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(events[i + 1].params["N"], i);
+    std::vector<FakeBackend::Event> events;
+    {
+        GameWorld world(data.Path());
+        world.Boot();
+        ASSERT_TRUE(world.RunUntil([&] { return backend.Events().size() >= 12; }));
+        world.RunFrames(20);
+        // The killed start's activation and ticks, then this start's activation.
+        events = backend.Events();
+        ASSERT_EQ(events.size(), 12u);
+        EXPECT_EQ(events[0].name, "AppActivation");
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(events[i + 1].params["N"], i);
+        }
+        EXPECT_EQ(events[11].name, "AppActivation");
     }
-    EXPECT_EQ(events[11].name, "AppActivation");
 
     // A crash after the backend took a batch but before the queue forgot it sends the batch
     // again: the backend drops what it has seen, so each event still counts once.
