@@ -18,8 +18,8 @@ void ChaseTarget::Start() {
     if (!agentCharacter) {
         agentCharacter = GetComponent<Engine::AgentCharacter>();
     }
-    _unitTarget = Rollshot::Combat::RootOf(GetSceneObject())
-                      .GetComponent<Rollshot::Combat::IUnitTarget>();
+    _unitTarget =
+        Rollshot::Combat::RootOf(GetSceneObject()).GetComponent<Rollshot::Combat::IUnitTarget>();
     _repathTimer = 0;
 }
 

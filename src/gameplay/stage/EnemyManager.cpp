@@ -42,8 +42,7 @@ EnemyController& EnemyManager::Create(const EnemyCreateInfo& info) {
     _activeEnemies.push_back(&enemy);
     const Effects::VfxController* deathVfx = data.DeathVfx();
     // The enemy's own event: the handler lives exactly as long as the enemy.
-    enemy.OnAfterDead.SubscribeForever(
-        [this, &enemy, deathVfx] { OnEnemyDead(enemy, deathVfx); });
+    enemy.OnAfterDead.SubscribeForever([this, &enemy, deathVfx] { OnEnemyDead(enemy, deathVfx); });
     if (data.SpawnVfx()) {
         _vfxManager->Create(*data.SpawnVfx(), info.Origin);
     }

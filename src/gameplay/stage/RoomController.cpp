@@ -59,8 +59,7 @@ void ValidateSpawnPoints(const Engine::SceneObject& object, const std::string& p
     }
     const auto& children = object.Children();
     for (size_t i = 0; i < children.size(); ++i) {
-        ValidateSpawnPoints(*children[i], Join(path, "children[" + std::to_string(i) + "]"),
-                            file);
+        ValidateSpawnPoints(*children[i], Join(path, "children[" + std::to_string(i) + "]"), file);
     }
 }
 

@@ -123,7 +123,8 @@ Engine::Routine RoomManager::SpawnWaves() {
     for (size_t i = 0; i < waves.size();) {
         _wavePoints.clear();
         RoomController::CollectSpawnPoints(waves[i]->GetSceneObject(), _wavePoints);
-        float threshold = waves[i]->MinimumBeforeNextWave() * static_cast<float>(_wavePoints.size());
+        float threshold =
+            waves[i]->MinimumBeforeNextWave() * static_cast<float>(_wavePoints.size());
         OnWaveStart.Raise(static_cast<int>(i));
         co_await SpawnWave();
         ++i;

@@ -26,6 +26,7 @@ void RoomTestDriver::DeclareFields(Engine::FieldTable<RoomTestDriver>& f) {
     f.Field("stageConfigData", &RoomTestDriver::stageConfigData);
     f.Field("stageIndex", &RoomTestDriver::stageIndex);
     f.Field("delayBetweenRooms", &RoomTestDriver::delayBetweenRooms);
+    f.Field("playRooms", &RoomTestDriver::playRooms);
 }
 
 void RoomTestDriver::DeclareInjections(Rollshot::Composition::InjectionTable<RoomTestDriver>& t) {
@@ -58,8 +59,11 @@ void RoomTestDriver::OnReady() {
     _mainCamera->SetLookAt(&heroTransform);
     _heroController->Initialize(*_heroInfo, *heroData->DefaultWeapon);
 
-    Subscribe();
     _roomIndex = 0;
+    if (!playRooms) {
+        return;
+    }
+    Subscribe();
     _roomManager->LoadRoom(_roomIndex);
 }
 
@@ -70,12 +74,11 @@ void RoomTestDriver::Subscribe() {
     _subscriptions.push_back(_roomManager->OnWaveStart.Subscribe([this](int waveIndex) {
         RoomController* room = _roomManager->Room();
         size_t waves = room && !room->Waves().empty() ? room->Waves().size() : 1;
-        Engine::Log::Info("Room {}: wave {} of {} is coming", _roomIndex + 1, waveIndex + 1,
-                          waves);
+        Engine::Log::Info("Room {}: wave {} of {} is coming", _roomIndex + 1, waveIndex + 1, waves);
     }));
     _subscriptions.push_back(_roomManager->OnRoomComplete.Subscribe([this] { OnRoomComplete(); }));
-    _subscriptions.push_back(_enemyManager->OnCreated.Subscribe(
-        [](EnemyController& enemy, const EnemyData&) {
+    _subscriptions.push_back(
+        _enemyManager->OnCreated.Subscribe([](EnemyController& enemy, const EnemyData&) {
             Engine::Log::Info("{} appeared with {:.1f} health", enemy.GetSceneObject().Name(),
                               enemy.MaxHp());
         }));
@@ -91,8 +94,8 @@ void RoomTestDriver::Subscribe() {
     _subscriptions.push_back(_pickUpManager->OnCollected.Subscribe([](PickUpController& pickUp) {
         Engine::Log::Info("Picked up {}", pickUp.PickUpData()->AssetPath());
     }));
-    _subscriptions.push_back(_heroInfo->CurrencyModel().OnCurrencyChanged().Subscribe(
-        [this](const std::string& uid) {
+    _subscriptions.push_back(
+        _heroInfo->CurrencyModel().OnCurrencyChanged().Subscribe([this](const std::string& uid) {
             Engine::Log::Info("Purse: {:.1f} {}", _heroInfo->CurrencyModel().GetValue(uid), uid);
         }));
 }

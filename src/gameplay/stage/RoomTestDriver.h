@@ -60,6 +60,8 @@ private:
     const StageConfigData* stageConfigData = nullptr;
     int stageIndex = 0;
     float delayBetweenRooms = 1;
+    // Off: the rooms are prepared and the hero made, and the caller loads the rooms.
+    bool playRooms = true;
 
     Rollshot::Combat::HeroController* _heroController = nullptr;
     int _roomIndex = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/navigation/Navigation.h"
 #include "src/composition/InjectableTypes.h"
+#include "src/data/CurrencyData.h"
 #include "src/gameplay/stage/ChaseTarget.h"
 #include "src/gameplay/stage/CoverSpotController.h"
 #include "src/gameplay/stage/CurrencyPickUpCommand.h"
@@ -32,6 +33,7 @@ void RegisterStageTypes() {
     ClassRegistry::Register<StageConfigData>();
     ClassRegistry::Register<EnemyData>();
     ClassRegistry::Register<CurrencyPickUpData>();
+    ClassRegistry::Register<Rollshot::Data::CurrencyData>();  // what coins credit
 
     ClassRegistry::Register<RoomController>();
     ClassRegistry::Register<WaveController>();
