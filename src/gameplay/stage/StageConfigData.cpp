@@ -17,11 +17,8 @@ const StageData& StageConfigData::GetStage(int stageIndex) const {
     const StageData* stage = nullptr;
     if (stageIndex == 0) {
         stage = tutorialStage;
-    } else if (!stages.empty()) {
-        int count = static_cast<int>(stages.size());
-        int index = (stageIndex - 1) % count;
-        // A negative index would be "none chosen"; wrap it rather than read outside the list.
-        stage = stages[static_cast<size_t>(index < 0 ? index + count : index)];
+    } else if (stageIndex > 0 && !stages.empty()) {
+        stage = stages[static_cast<size_t>((stageIndex - 1) % static_cast<int>(stages.size()))];
     }
     if (!stage) {
         throw std::logic_error("StageConfigData " + AssetPath() + " has no stage for index " +
