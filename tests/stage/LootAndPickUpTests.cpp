@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "src/gameplay/combat/HeroController.h"
@@ -260,6 +261,26 @@ TEST(PickUpTest, TheHerosRangeDrawsInAPickUpItTouches) {
     EXPECT_EQ(world.pickUps->MovingPickUps()[0], &touched);
     ASSERT_TRUE(world.RunUntil([&] { return world.pickUps->ActivePickUps().size() == 1; }, 2));
     EXPECT_FLOAT_EQ(world.heroInfo->CurrencyModel().GetValue("coin"), 5);
+}
+
+TEST(PickUpTest, APickUpWithoutACommandIsReportedAndStillLeavesTheRoom) {
+    StageWorld world;
+    world.Write("tests/gem", R"({"type": "CurrencyPickUpData", "Prefab": "@templates/pickups/coin",
+        "CurrencyData": "@data/currencies/coin", "Value": {"BaseValue": 1, "Coeff": 1}})");
+    world.Start({});
+    world.hero->SpawnAt({0, 0, -10});
+    world.Frames(2);
+    auto& gem =
+        Engine::AssetDatabase::Instance().Load<Rollshot::Stage::CurrencyPickUpData>("tests/gem");
+    auto& pickUp = world.pickUps->Create(gem, world.hero->GetTransform().Position());
+    Engine::LogCapture log;
+    world.pickUps->MoveToTarget(pickUp);
+    world.Frames(2);
+    EXPECT_TRUE(world.pickUps->ActivePickUps().empty());
+    ASSERT_EQ(log.Count(Engine::LogLevel::Exception), 1);
+    std::string message = log.Messages(Engine::LogLevel::Exception)[0];
+    EXPECT_NE(message.find("no pickUpCommands entry for tests/gem"), std::string::npos) << message;
+    EXPECT_FLOAT_EQ(world.heroInfo->CurrencyModel().GetValue("coin"), 0);
 }
 
 }  // namespace

@@ -263,6 +263,23 @@ TEST(RoomLoadTest, TheMeshDescribesOnlyTheNewRoomInTheFrameItIsLoaded) {
     EXPECT_NE(world.rooms->Room(), nullptr);
 }
 
+TEST(RoomLoadTest, LoadingARoomEndsWhatTheOldRoomWasStillSpawning) {
+    StageWorld world;
+    world.Start(Timed());
+    Timeline timeline(world);
+    world.rooms->LoadRoom(0);
+    world.Seconds(0.5 + 1.1);  // one enemy out, three points of the wave room charging
+    ASSERT_EQ(world.rooms->SpawnVfxList().size(), 3u);
+    world.rooms->LoadRoom(1);
+    EXPECT_TRUE(world.rooms->SpawnVfxList().empty());
+    world.Seconds(4);
+    // The wave room's points stand at z 8 and beyond; the open room's below 6.
+    ASSERT_EQ(timeline.created.size(), 1u + 3u);
+    for (size_t i = 1; i < timeline.positions.size(); ++i) {
+        EXPECT_LT(timeline.positions[i].z, 6) << "an enemy of the old room appeared";
+    }
+}
+
 TEST(RoomLoadTest, AChaserWalksRoundTheDividerOfTheTestRoomToTheHero) {
     StageWorld world;
     StageSettings settings = Timed();
