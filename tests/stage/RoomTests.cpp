@@ -257,6 +257,7 @@ TEST(RoomLoadTest, TheMeshDescribesOnlyTheNewRoomInTheFrameItIsLoaded) {
     nearest = Engine::Navigation::Instance().FindNearestPoint(corner);
     ASSERT_TRUE(nearest.has_value());
     EXPECT_GT(Engine::Vec3::Distance(*nearest, corner), 8.0f);
+    EXPECT_LT(Engine::Vec3::Distance(world.rooms->GetSampledPosition(corner), *nearest), 1e-4f);
     EXPECT_NEAR(world.hero->GetTransform().Position().z, -4, 1e-4);
     world.Frames(1);
     EXPECT_EQ(world.runtime.ActiveScene().FindRoot("WaveRoom"), nullptr);
