@@ -20,6 +20,7 @@
 #include "src/composition/Composition.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
+#include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/StageTypes.h"
@@ -150,6 +151,7 @@ int RunGame(const Options& options) {
     try {
         LoadCollisionMatrix(assets);
         runtime.LoadSceneNow(scene);
+        Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
