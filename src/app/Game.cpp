@@ -22,8 +22,10 @@
 #include "src/composition/ProjectTypes.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
+#include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
 
 namespace Rollshot::App {
@@ -112,6 +114,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
+    Rollshot::Stage::RegisterStageTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
@@ -154,6 +157,7 @@ int RunGame(const Options& options) {
         LoadCollisionMatrix(assets);
         Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
+        Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

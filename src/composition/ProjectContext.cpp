@@ -6,12 +6,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "src/backend/LantrelWrapper.h"
-#include "src/composition/GameInfo.h"
 #include "src/data/CurrencyModel.h"
 #include "src/data/FileReadWriter.h"
 #include "src/data/PlayerModel.h"
 #include "src/data/SaveManager.h"
 #include "src/gameplay/combat/HeroConfigData.h"
+#include "src/gameplay/stage/GameInfo.h"
 #include "src/toolbox/RoutineRunner.h"
 
 namespace Rollshot::Composition {
@@ -73,7 +73,7 @@ void ProjectContext::OnInjectStart() {
     auto& runner = runnerObject.AddComponent<Rollshot::Toolbox::RoutineRunner>();
     InjectAndBind<Rollshot::Toolbox::RoutineRunner>(&runner);
 
-    InstantiateAndBind<GameInfo>();
+    InstantiateAndBind<Rollshot::Stage::GameInfo>();
 
     Bind<Rollshot::Backend::IAnalyticsManager>(lantrelWrapper);
     Bind<Rollshot::Backend::ITermsOfService>(lantrelWrapper);

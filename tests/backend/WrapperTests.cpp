@@ -110,8 +110,8 @@ TEST_F(WrapperTest, EventsSentBeforeTheSessionArriveOnceInOrder) {
     wrapper.SendEvent("StageComplete", EventParamMap{{"StageNumber", 1}, {"Coins", 12.5f}});
     wrapper.SendEvent("Opened", EventParamPairs{});
     EXPECT_TRUE(backend.Events().empty());
-    ASSERT_TRUE(world.RunUntil([&] { return backend.Events().size() >= 4; }));
-    world.RunFrames(30);
+    // Until the last answer is in: the queue lets go of an event only then.
+    ASSERT_TRUE(world.RunUntil([&] { return wrapper.Queue()->Size() == 0; }));
 
     // The social start-up's activation is the game's own event.
     std::vector<std::string> expected{"AppActivation", "StageStarted", "StageComplete", "Opened"};

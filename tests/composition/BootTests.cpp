@@ -8,11 +8,11 @@
 #include "src/backend/IAnalyticsManager.h"
 #include "src/backend/ICorvash.h"
 #include "src/backend/ITermsOfService.h"
-#include "src/composition/GameInfo.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/ProjectInitializer.h"
 #include "src/data/CurrencyModel.h"
 #include "src/data/PlayerModel.h"
+#include "src/gameplay/stage/GameInfo.h"
 #include "src/toolbox/RoutineRunner.h"
 #include "tests/backend/FakeBackend.h"
 #include "tests/backend/GameWorld.h"
@@ -51,10 +51,10 @@ TEST(BootTest, AFirstStartMakesANewPlayerWithTheDefaultHeroAndGoesStraightHome) 
     // Everything the project binds, each under its own type, the wrapper under its three.
     EXPECT_EQ(player, world.Project()->PlayerModel());
     EXPECT_EQ(TheInjector().Get<CurrencyModel>(), world.Project()->CurrencyModel());
-    auto* info = TheInjector().Get<Rollshot::Composition::GameInfo>();
+    auto* info = TheInjector().Get<Rollshot::Stage::GameInfo>();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->SelectedStageIndex, -1);
-    EXPECT_TRUE(info->Rooms.empty());
+    EXPECT_EQ(info->SelectedStageIndex(), -1);
+    EXPECT_TRUE(info->Rooms().empty());
     auto* wrapper = world.Wrapper();
     EXPECT_EQ(TheInjector().Get<Rollshot::Backend::IAnalyticsManager>(), wrapper);
     EXPECT_EQ(TheInjector().Get<Rollshot::Backend::ITermsOfService>(), wrapper);
