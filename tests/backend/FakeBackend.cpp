@@ -63,6 +63,10 @@ void FakeBackend::Routes(httplib::Server& server) {
             if (req.has_header("Authorization")) {
                 _authorizations.push_back(req.get_header_value("Authorization"));
             }
+            if (!_failPath.empty() && req.path == _failPath) {
+                Answer(res, 500, {{"error", "forced failure"}});
+                return false;
+            }
         }
         if (_failNext > 0) {
             --_failNext;

@@ -51,6 +51,11 @@ public:
     void ForgetTokens();
     // The next `count` requests answer 500.
     void FailNext(int count) { _failNext = count; }
+    // Requests to `path` answer 500 while set (empty: none).
+    void FailPath(std::string path) {
+        std::lock_guard lock(_mutex);
+        _failPath = std::move(path);
+    }
     // Every header value seen, to check what travels.
     std::vector<std::string> SeenAuthorizations() const;
 
@@ -69,6 +74,7 @@ private:
     std::vector<Event> _events;
     std::set<std::string> _eventIds;
     std::vector<std::string> _authorizations;
+    std::string _failPath;
     int _duplicates = 0;
     int _registrations = 0;
     int _restores = 0;

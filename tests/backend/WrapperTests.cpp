@@ -199,6 +199,39 @@ TEST_F(WrapperTest, AFirstStartOfflineShowsTheGamesOwnTermsUntilAccepted) {
     EXPECT_TRUE(backend.TermsAccepted(player));
 }
 
+TEST_F(WrapperTest, WhenTheBackendCannotSayTheDeviceRemembersTheAcceptance) {
+    {
+        GameWorld world(data.Path());
+        world.Terms().answers = {true};
+        world.Boot();
+        ASSERT_TRUE(world.RunUntil([&] { return HasSession(world); }));
+        bool done = false;
+        world.Wrapper()->Show([&](bool ok) { done = ok; });
+        ASSERT_TRUE(world.RunUntil([&] { return done; }));
+    }
+    backend.FailPath("/v1/terms");
+    {
+        GameWorld world(data.Path());
+        world.Boot();
+        ASSERT_TRUE(world.RunUntil([&] { return world.AtHome(); }));
+        EXPECT_TRUE(HasSession(world));
+        EXPECT_EQ(world.Terms().presented, 0);
+    }
+    // A device that never accepted asks, with the backend's answer missing.
+    Testing::TempDir fresh;
+    Testing::WriteBackendSettings(fresh.Path(), backend.Url());
+    {
+        GameWorld world(fresh.Path());
+        world.Boot();
+        ASSERT_TRUE(world.RunUntil([&] { return HasSession(world); }));
+    }
+    GameWorld world(fresh.Path());
+    world.Boot();
+    ASSERT_TRUE(world.RunUntil([&] { return world.Terms().Waiting(); }));
+    world.Terms().Answer(true);
+    ASSERT_TRUE(world.RunUntil([&] { return world.AtHome(); }));
+}
+
 TEST_F(WrapperTest, TheStartUpStepRunsTheSocialStartOnlyOnce) {
     GameWorld world(data.Path());
     world.Boot();  // the boot manager ran the step once
