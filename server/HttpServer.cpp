@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -11,6 +13,7 @@ namespace Rollshot::Server {
 
 namespace {
 
+constexpr int kListenQueue = 1024;
 constexpr const char* kJson = "application/json; charset=utf-8";
 
 std::optional<std::string> Header(const httplib::Request& request, const char* name) {
@@ -59,6 +62,12 @@ void HttpServer::Install() {
     server.set_payload_max_length(kMaxBodyBytes);
     server.set_keep_alive_max_count(1000);
     server.set_tcp_nodelay(true);
+    // Only SO_REUSEADDR: with SO_REUSEPORT a second server would quietly share a port in use.
+    server.set_socket_options([this](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        _listenSocket = socket;
+    });
 
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         ApiRequest api;
@@ -152,6 +161,11 @@ int HttpServer::Start() {
                                  std::to_string(_options.port));
     }
     _port = port;
+    // The library listens with a queue of 5 connections; a burst of clients beyond that would
+    // see connections dropped. Listening again on the bound socket only enlarges the queue.
+    if (_listenSocket >= 0) {
+        ::listen(_listenSocket, kListenQueue);
+    }
     _thread = std::thread([this] { _server->listen_after_bind(); });
     // A stop() that comes before the loop is running would be lost, so wait for it.
     while (!_server->is_running()) {

@@ -155,16 +155,6 @@ private:
 PostgresStore::PostgresStore(std::string uri, int maxConnections)
     : _uri(std::move(uri)), _maxConnections(maxConnections < 1 ? 1 : maxConnections) {
     pg_conn* first = Connect();
-    try {
-        Result schema(PQexec(first, kSchema));
-        if (schema.Status() != PGRES_COMMAND_OK) {
-            throw StoreError(std::string("cannot prepare the PostgreSQL database: ") +
-                             PQresultErrorMessage(schema.get()));
-        }
-    } catch (...) {
-        PQfinish(first);
-        throw;
-    }
     _description = std::string("PostgreSQL ") + PQuser(first) + "@" + PQhost(first) + ":" +
                    PQport(first) + "/" + PQdb(first);
     _open = 1;
@@ -186,6 +176,13 @@ pg_conn* PostgresStore::Connect() {
         throw StoreError("cannot connect to PostgreSQL: " + message);
     }
     Result quiet(PQexec(connection, "SET client_min_messages = warning"));
+    // Statements can only be prepared once their tables exist; creating them is idempotent.
+    Result schema(PQexec(connection, kSchema));
+    if (schema.Status() != PGRES_COMMAND_OK) {
+        std::string message = PQresultErrorMessage(schema.get());
+        PQfinish(connection);
+        throw StoreError("cannot prepare the PostgreSQL database: " + message);
+    }
     for (const Prepared& statement : kStatements) {
         Result prepared(
             PQprepare(connection, statement.name, statement.sql, statement.parameters, nullptr));
