@@ -72,6 +72,7 @@ ApiResponse Api::Handle(const ApiRequest& request) {
     } catch (const ProtocolError& error) {
         return ErrorResponse(error.Status(), error.what());
     } catch (const StoreError& error) {
+        // Only known routes reach the store, so the path logged is one of ours.
         if (_logger) {
             _logger(std::string("store error on ") + request.method + " " + request.path + ": " +
                     error.what());

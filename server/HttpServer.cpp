@@ -23,6 +23,17 @@ std::optional<std::string> Header(const httplib::Request& request, const char* n
     return request.get_header_value(name);
 }
 
+// Paths arrive percent-decoded, so a request could smuggle line breaks into the log.
+std::string Printable(const std::string& text) {
+    std::string out = text.substr(0, 200);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return out;
+}
+
 const char* DefaultMessage(int status) {
     switch (status) {
         case 400:
@@ -117,16 +128,18 @@ void HttpServer::Install() {
             } catch (...) {
             }
             if (_logger) {
-                _logger("internal error on " + request.method + " " + request.path + ": " + what);
+                _logger("internal error on " + Printable(request.method) + " " +
+                        Printable(request.path) + ": " + what);
             }
             response.status = 500;
             response.set_content(nlohmann::json{{"error", "internal error"}}.dump(), kJson);
         });
     if (_options.logRequests && _logger) {
-        server.set_logger([this](const httplib::Request& request,
-                                 const httplib::Response& response) {
-            _logger(request.method + " " + request.path + " " + std::to_string(response.status));
-        });
+        server.set_logger(
+            [this](const httplib::Request& request, const httplib::Response& response) {
+                _logger(Printable(request.method) + " " + Printable(request.path) + " " +
+                        std::to_string(response.status));
+            });
     }
 }
 

@@ -194,8 +194,10 @@ std::vector<BadRequest> BadRequests() {
                                   R"("params":{},"time":1}]})";
     std::string tooMany = R"({"events":[)";
     for (int i = 0; i < 501; ++i) {
-        tooMany += (i ? "," : "") + std::string("{") + R"("id":")" + Rollshot::Server::NewUuid() +
-                   R"(","name":"n","params":{},"time":1})";
+        tooMany += i ? "," : "";
+        tooMany += R"({"id":")";
+        tooMany += Rollshot::Server::NewUuid();
+        tooMany += R"(","name":"n","params":{},"time":1})";
     }
     tooMany += "]}";
     std::string huge = R"({"events":[{)" + kId + R"(,"name":")" + std::string(1100 * 1024, 'x') +

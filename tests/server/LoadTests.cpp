@@ -42,7 +42,7 @@ TEST_P(LoadTest, TenThousandEventsFromFiftyClientsAllArriveOnce) {
     std::vector<std::vector<nlohmann::json>> batches(kClients);
     for (int c = 0; c < kClients; ++c) {
         for (int b = 0; b < kBatchesPerClient; ++b) {
-            batches[c].push_back(EventBatch(kEventsPerBatch, "b" + std::to_string(b)));
+            batches[c].push_back(EventBatch(kEventsPerBatch, std::to_string(b)));
             for (const auto& event : batches[c].back()["events"]) {
                 sent[sessions[c].first].insert(event["id"].get<std::string>());
             }

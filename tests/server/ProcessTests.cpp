@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/server/ChildProcess.h"
+#include "tests/server/PostgresCluster.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -80,6 +81,43 @@ TEST(ServerProcess, StartsOnAFreePortServesAndStopsOnSigterm) {
     EXPECT_EQ(log.find("process-secret-51"), std::string::npos) << log;
     EXPECT_EQ(log.find("process-operator-77"), std::string::npos) << log;
     EXPECT_EQ(log.find(token), std::string::npos) << log;
+}
+
+TEST(ServerProcess, StoresInPostgresqlWhenGivenADatabaseAndNeverLogsItsPassword) {
+    PostgresCluster* cluster = PostgresCluster::Shared();
+    if (!cluster) {
+        GTEST_SKIP() << PostgresCluster::SkipReason();
+    }
+    cluster->Reset();
+    Testing::TempDir dir;
+    ChildOptions options;
+    // The throwaway cluster trusts loopback, so the password is only there to be kept quiet.
+    options.argv = {ROLLSHOT_SERVER_BINARY, "--port", "0", "--data", (dir / "data").string()};
+    options.environment = {{"ROLLSHOT_SERVER_CLIENT_ID", "game"},
+                           {"ROLLSHOT_SERVER_CLIENT_SECRET", "pg-secret"},
+                           {"ROLLSHOT_SERVER_DATABASE", cluster->Uri() + "?password=pw-8f2e1"}};
+    options.pipeOutput = true;
+    options.logFile = dir / "server.log";
+    ChildProcess server(options);
+    auto line = server.ReadLine(20s);
+    ASSERT_TRUE(line.has_value()) << ReadWholeFile(dir / "server.log");
+    int port = std::stoi(line->substr(line->rfind(':') + 1));
+
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(10);
+    client.set_default_headers({{"X-Client-Id", "game"}, {"X-Client-Secret", "pg-secret"}});
+    auto registered = client.Post("/v1/session/register",
+                                  R"({"device_id":"d","app_version":"1","channel":"Desktop"})",
+                                  "application/json");
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->status, 200) << registered->body;
+    server.Signal(SIGTERM);
+    ASSERT_TRUE(server.Wait(20s).has_value());
+
+    std::string log = ReadWholeFile(dir / "server.log");
+    EXPECT_NE(log.find("store: PostgreSQL rollshot@127.0.0.1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("pw-8f2e1"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "rollshot.sqlite3"));
 }
 
 TEST(ServerProcess, RefusesToStartWithoutCredentialsAndSaysWhere) {

@@ -204,12 +204,13 @@ TEST_P(StoreTest, ConcurrentWritersLoseNothingAndAPagingReaderSkipsNothing) {
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&, w] {
+            const std::string writer = std::string("w") + std::to_string(w);
             for (int b = 0; b < kBatches; ++b) {
                 std::vector<EventRecord> batch;
                 for (int i = 0; i < kPerBatch; ++i) {
-                    batch.push_back(MakeEvent("e" + std::to_string(b * kPerBatch + i)));
+                    batch.push_back(MakeEvent(std::to_string(b * kPerBatch + i)));
                 }
-                store->AppendEvents("w" + std::to_string(w), batch, b);
+                store->AppendEvents(writer, batch, b);
             }
             --writersLeft;
         });
