@@ -98,12 +98,12 @@ public:
                                          std::string(account->pw_name));
             }
         }
-        fs::path data = _dir / "data";
-        fs::path log = _dir / "server.log";
+        _user = user;
+        _binaries = binaries;
         ChildOptions init;
         init.argv = {(binaries / "initdb").string(),
                      "-D",
-                     data.string(),
+                     _data.string(),
                      "-U",
                      "rollshot",
                      "--auth=trust",
@@ -112,49 +112,41 @@ public:
                      "UTF8",
                      "--locale=C"};
         init.user = user;
-        init.logFile = log;
+        init.logFile = _log;
         init.workingDirectory = _dir.Path();
         int status = RunToEnd(init, 120s);
         if (status != 0) {
-            throw std::runtime_error("initdb failed:\n" + Tail(log));
+            throw std::runtime_error("initdb failed:\n" + Tail(_log));
         }
         for (int attempt = 0; attempt < 3 && !_server; ++attempt) {
             _port = FreeLoopbackPort();
-            ChildOptions run;
-            run.argv = {(binaries / "postgres").string(),
-                        "-D",
-                        data.string(),
-                        "-p",
-                        std::to_string(_port),
-                        "-c",
-                        "listen_addresses=127.0.0.1",
-                        "-c",
-                        "unix_socket_directories=",
-                        "-c",
-                        "fsync=off",
-                        "-c",
-                        "synchronous_commit=off",
-                        "-c",
-                        "max_connections=200"};
-            run.user = user;
-            run.logFile = log;
-            run.workingDirectory = _dir.Path();
-            auto server = std::make_unique<ChildProcess>(run);
-            if (WaitUntilReady(*server)) {
-                _server = std::move(server);
-            }
+            Launch();
         }
         if (!_server) {
-            throw std::runtime_error("the PostgreSQL server did not start:\n" + Tail(log));
+            throw std::runtime_error("the PostgreSQL server did not start:\n" + Tail(_log));
         }
     }
 
-    ~LocalCluster() override {
+    ~LocalCluster() override { Stop(); }
+
+    void Stop() override {
+        if (!_server) {
+            return;
+        }
         // SIGQUIT: immediate shutdown; nothing in a throwaway cluster needs to be kept.
         _server->Signal(SIGQUIT);
         if (!_server->Wait(10s)) {
             _server->Signal(SIGKILL);
             _server->Wait(10s);
+        }
+        _server.reset();
+    }
+
+    void Restart() override {
+        Stop();
+        Launch();
+        if (!_server) {
+            throw std::runtime_error("the PostgreSQL server did not start again:\n" + Tail(_log));
         }
     }
 
@@ -177,6 +169,23 @@ public:
     }
 
 private:
+    void Launch() {
+        ChildOptions run;
+        run.argv = {(_binaries / "postgres").string(), "-D", _data.string(), "-p",
+                    std::to_string(_port), "-c", "listen_addresses=127.0.0.1", "-c",
+                    "unix_socket_directories=", "-c",
+                    // No syncs (the machine will not crash under a test), but every commit
+                    // reaches the log before it is answered, so a killed server loses none.
+                    "fsync=off", "-c", "max_connections=200"};
+        run.user = _user;
+        run.logFile = _log;
+        run.workingDirectory = _dir.Path();
+        auto server = std::make_unique<ChildProcess>(run);
+        if (WaitUntilReady(*server)) {
+            _server = std::move(server);
+        }
+    }
+
     bool WaitUntilReady(ChildProcess& server) {
         std::string check = "host=127.0.0.1 port=" + std::to_string(_port) +
                             " dbname=postgres user=rollshot connect_timeout=2";
@@ -193,6 +202,10 @@ private:
     }
 
     Testing::TempDir _dir;
+    fs::path _data = _dir / "data";
+    fs::path _log = _dir / "server.log";
+    fs::path _binaries;
+    std::optional<std::pair<uid_t, gid_t>> _user;
     int _port = 0;
     std::unique_ptr<ChildProcess> _server;
 };
@@ -206,6 +219,14 @@ PostgresCluster* PostgresCluster::Shared() {
     }
     static std::unique_ptr<LocalCluster> cluster = std::make_unique<LocalCluster>(*binaries);
     return cluster.get();
+}
+
+std::unique_ptr<PostgresCluster> PostgresCluster::StartOwn() {
+    std::optional<fs::path> binaries = FindBinaries();
+    if (!binaries) {
+        return nullptr;
+    }
+    return std::make_unique<LocalCluster>(*binaries);
 }
 
 std::string PostgresCluster::SkipReason() {
