@@ -179,9 +179,13 @@ int HttpServer::Start() {
     if (_listenSocket >= 0) {
         ::listen(_listenSocket, kListenQueue);
     }
-    _thread = std::thread([this] { _server->listen_after_bind(); });
+    _listenEnded = false;
+    _thread = std::thread([this] {
+        _server->listen_after_bind();
+        _listenEnded = true;
+    });
     // A stop() that comes before the loop is running would be lost, so wait for it.
-    while (!_server->is_running()) {
+    while (!_server->is_running() && !_listenEnded) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return _port;

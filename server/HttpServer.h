@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,6 +50,7 @@ private:
     std::thread _thread;
     int _port = 0;
     int _listenSocket = -1;
+    std::atomic<bool> _listenEnded = false;
 };
 
 }  // namespace Rollshot::Server
