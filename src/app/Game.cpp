@@ -23,6 +23,7 @@
 #include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
 
 namespace Rollshot::App {
@@ -108,6 +109,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
+    Rollshot::Stage::RegisterStageTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
