@@ -27,6 +27,33 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// Connects to the server and sends the bytes as they are, for requests a client library would
+// not send; returns whatever arrives before the server closes (or two seconds pass).
+std::string SendRaw(int port, const std::string& bytes, bool waitForAnswer = true) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return "";
+    }
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::string answer;
+    if (waitForAnswer) {
+        timeval timeout{2, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        char chunk[4096];
+        ssize_t got;
+        while ((got = recv(fd, chunk, sizeof chunk, 0)) > 0) {
+            answer.append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+    close(fd);
+    return answer;
+}
+
 class ServerApi : public testing::Test {
 protected:
     TestServer server;
@@ -338,35 +365,34 @@ TEST_F(ServerApi, BadRequestsAreRefusedStoreNothingAndTheServerKeepsServing) {
 TEST_F(ServerApi, AClientThatHangsUpMidRequestDoesNotStopTheServer) {
     auto [player, token] = server.Register();
     for (int i = 0; i < 3; ++i) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(server.Port()));
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         std::string partial =
             "POST /v1/analytics/events HTTP/1.1\r\nHost: x\r\nX-Client-Id: " + kClientId +
             "\r\nX-Client-Secret: " + kClientSecret + "\r\nAuthorization: Bearer " + token +
             "\r\nContent-Length: 5000\r\n\r\n{\"events\":[";
-        ASSERT_EQ(send(fd, partial.data(), partial.size(), MSG_NOSIGNAL),
-                  static_cast<ssize_t>(partial.size()));
-        close(fd);
+        SendRaw(server.Port(), partial, false);
     }
     EXPECT_EQ(client->Get("/healthz")->status, 200);
     EXPECT_EQ(Count(server.Folder() / "store.sqlite3", "events"), 0);
     EXPECT_EQ(Body(Post("/v1/analytics/events", EventBatch(1), token)).at("accepted"), 1);
 }
 
-TEST_F(ServerApi, SecretsAndTokensNeverReachTheLog) {
+TEST_F(ServerApi, SecretsAndTokensNeverReachTheLogAndPathsCannotForgeLines) {
     auto [player, token] = server.Register();
     Post("/v1/analytics/events", EventBatch(1), token);
     client->Get("/v1/analytics/events", {{"X-Operator-Token", kOperatorToken}});
     httplib::Client wrong("127.0.0.1", server.Port());
     wrong.Post("/v1/session/register", {{"X-Client-Id", kClientId}, {"X-Client-Secret", "guess"}},
                "{}", "application/json");
+    // A path that decodes to a line break cannot forge a log line.
+    std::string answer =
+        SendRaw(server.Port(),
+                "GET /v1/x%0A2026-01-01T00:00:00Z%20GET%20/forged%20200 HTTP/1.1\r\n"
+                "Host: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 404", 0), 0u) << answer;
     auto lines = server.LogLines();
     ASSERT_FALSE(lines.empty());
     for (const std::string& line : lines) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         EXPECT_EQ(line.find(kClientSecret), std::string::npos) << line;
         EXPECT_EQ(line.find(token), std::string::npos) << line;
         EXPECT_EQ(line.find(kOperatorToken), std::string::npos) << line;
