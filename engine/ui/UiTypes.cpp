@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,10 @@ void RegisterTypes() {
     ClassRegistry::Register<Text>();
     ClassRegistry::Register<Button>();
     ClassRegistry::Register<Slider>();
+    ClassRegistry::Register<LayoutElement>();
+    ClassRegistry::Register<HorizontalLayoutGroup>();
+    ClassRegistry::Register<VerticalLayoutGroup>();
+    ClassRegistry::Register<ContentSizeFitter>();
 }
 
 RectTransform& CreateUiObject(std::string name, SceneObject* parent) {

@@ -19,6 +19,7 @@
 #include "engine/platform/sdl/audio/OpenAlAudioDriver.h"
 #include "engine/platform/sdl/audio/SdlHapticsDriver.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
@@ -141,6 +142,11 @@ int RunGame(const Options& options) {
     }
     RegisterGameTypes();
     Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
+    try {
+        Engine::UI::SpriteAtlas::Instance().LoadFolder(assets.Root() / "ui" / "sprites");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     if (window) {
         window->SyncScreen();
         Engine::AudioSystem::Instance().SetDriver(Engine::CreateDesktopAudioDriver());
