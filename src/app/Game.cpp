@@ -28,6 +28,7 @@
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/input/InputTypes.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 namespace {
@@ -112,6 +113,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
+    Rollshot::UI::RegisterTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
