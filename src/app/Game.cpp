@@ -1,5 +1,6 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
+#include "src/app/UiGalleryDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +115,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
     Rollshot::UI::RegisterTypes();
+    Engine::ClassRegistry::Register<UiGalleryDriver>();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {

@@ -204,6 +204,25 @@ bool UiBatcher::AddText(const UI::UiDrawList& list, const UI::UiDrawItem& item, 
         float vTop = static_cast<float>(r.y) * texelV;  // the atlas's rows run top down
         float vBottom = static_cast<float>(r.y + r.height) * texelV;
         auto shape = static_cast<float>(UiShape::Glyph);
+        if (item.clipped) {
+            // Letters of a run inside a mask: cut at its edges like any upright quad.
+            UI::UiVertex q[4] = {{lowerLeft, {u0, vBottom}, c},
+                                 {upperLeft, {u0, vTop}, c},
+                                 {upperRight, {u1, vTop}, c},
+                                 {lowerRight, {u1, vBottom}, c}};
+            // uv here runs with v down the atlas; ClipQuad follows whatever the corners carry.
+            if (!UI::ClipQuad(q, item.clip)) {
+                return;
+            }
+            lowerLeft = q[0].position;
+            upperLeft = q[1].position;
+            upperRight = q[2].position;
+            lowerRight = q[3].position;
+            u0 = q[0].uv.x;
+            u1 = q[3].uv.x;
+            vBottom = q[0].uv.y;
+            vTop = q[1].uv.y;
+        }
         UiGpuVertex corners[4] = {
             {lowerLeft.x, lowerLeft.y, u0, vBottom, c.r, c.g, c.b, c.a, w, h, shape},
             {upperLeft.x, upperLeft.y, u0, vTop, c.r, c.g, c.b, c.a, w, h, shape},
