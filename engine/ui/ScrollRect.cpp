@@ -76,7 +76,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*eventData*/) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
-    if (!content || !LocalPoint(eventData, _pointerStart)) {
+    // From where the finger went down, so that the content keeps under it past the threshold.
+    RectTransform* view = Viewport();
+    if (!content || !view ||
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.pressPosition,
+                                                                  nullptr, _pointerStart)) {
         return;
     }
     _dragging = true;

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -66,6 +67,7 @@ void RegisterTypes() {
     ClassRegistry::Register<ContentSizeFitter>();
     ClassRegistry::Register<ScrollRect>();
     ClassRegistry::Register<RectMask2D>();
+    ClassRegistry::Register<SafeArea>();
     RegisterAnimatedProperties();
 }
 
