@@ -116,6 +116,7 @@ void RegisterGameTypes() {
     Rollshot::Sandbox::RegisterTypes();
     Rollshot::UI::RegisterTypes();
     Engine::ClassRegistry::Register<UiGalleryDriver>();
+    Engine::ClassRegistry::Register<UiGalleryToast>();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {

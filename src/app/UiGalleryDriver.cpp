@@ -3,11 +3,30 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Rollshot::App {
 
+void UiGalleryToast::DeclareFields(Engine::FieldTable<UiGalleryToast>& f) {
+    f.Field("label", &UiGalleryToast::label);
+}
+
+void UiGalleryToast::OnOpened() {
+    if (label) {
+        label->SetFormatted(Parameters());
+    }
+}
+
 void UiGalleryDriver::DeclareFields(Engine::FieldTable<UiGalleryDriver>& f) {
     f.Field("pressed", &UiGalleryDriver::pressed);
+    f.Field("settings", &UiGalleryDriver::settings);
+}
+
+void UiGalleryDriver::Start() {
+    if (settings) {
+        _frame.Initialize(*settings, nullptr);
+        _frame.Open<UiGalleryToast, std::string>("<sprite name=\"star\"> Reward collected!");
+    }
 }
 
 void UiGalleryDriver::Update() {

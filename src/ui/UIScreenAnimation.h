@@ -12,7 +12,8 @@ namespace Rollshot::UI {
 // How a screen comes and goes: `openClip` plays on `animator` every time the screen's object is
 // activated (its open), and `closeClip` before a UIScreen::CloseAnimated() closes it. Both play
 // outside the animator's states; give the animator the unscaled update mode so that screens of a
-// paused game still move. Missing clips mean no animation.
+// paused game still move. Missing clips mean no animation. The open clip should set everything
+// the close clip changes (a fade back in), since the next open starts from where closing left.
 class UIScreenAnimation : public Engine::Component {
 public:
     Engine::Animator* animator = nullptr;

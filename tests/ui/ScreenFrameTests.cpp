@@ -9,9 +9,11 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
 #include "src/ui/RegisterTypes.h"
 #include "src/ui/UIFrame.h"
@@ -105,6 +107,19 @@ protected:
               {"UIScreen": "@templates/ui/pause", "CreateOnOpen": false},
               {"UIScreen": "@templates/ui/shop", "CreateOnOpen": true, "DestroyOnClose": true},
               {"UIScreen": "@templates/ui/reward", "CreateOnOpen": true}]})");
+        Write("anim/open.json", R"({"type": "AnimationClip", "length": 0.2, "curves": [
+            {"path": "Panel", "property": "localScale", "curve": [[0, 0.5], [0.2, 1]]}]})");
+        Write("anim/close.json", R"({"type": "AnimationClip", "length": 0.2, "curves": [
+            {"path": "Panel", "component": "Image", "property": "color.a", "curve": [[0, 1], [0.2, 0]]}]})");
+        Write("templates/ui/popup.json", R"({"name": "Popup", "components": [
+            {"type": "RectTransform"}, {"type": "HudScreen"},
+            {"type": "Animator", "updateMode": "UnscaledTime"},
+            {"type": "UIScreenAnimation", "animator": "#", "openClip": "@anim/open",
+             "closeClip": "@anim/close"}],
+            "children": [{"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})");
+        Write("data/ui/popup.json",
+              R"({"type": "UISettingsData", "CanvasRoot": "@templates/ui/canvas",
+            "screens": [{"UIScreen": "@templates/ui/popup", "CreateOnOpen": true}]})");
         Write("data/ui/nocanvas.json", R"({"type": "UISettingsData",
             "screens": [{"UIScreen": "@templates/ui/hud"}]})");
         Write("data/ui/twice.json",
@@ -282,6 +297,31 @@ TEST_F(ScreenFrameTest, ParametersAreStoredBeforeTheOpenTestAndKeptAfterClose) {
               std::vector<std::string>{"UIScreen Testing::Screens::RewardScreen already opened"});
     frame.Close<RewardScreen>();
     EXPECT_EQ(reward.Shown(), 9);
+}
+
+TEST_F(ScreenFrameTest, ScreensOpenAndCloseThroughTheirAnimationsEvenWhenPaused) {
+    frame.Initialize(Settings("popup"), nullptr);
+    Time::SetTimeScale(0);  // a pause screen of a paused game
+    HudScreen& popup = frame.Open<HudScreen>();
+    SceneObject* panel = popup.GetSceneObject().Find("Panel");
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalScale().x, 0.5f);
+    runtime.RunFrames(20);
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalScale().x, 1.0f);
+
+    int closed = 0;
+    Subscription s = popup.OnCloseEvent.Subscribe([&](UIScreen<>&) { ++closed; });
+    popup.CloseAnimated();
+    popup.CloseAnimated();  // a second tap while it goes is ignored
+    runtime.RunFrames(3);
+    EXPECT_TRUE(popup.IsOpened());
+    EXPECT_LT(panel->GetComponent<Engine::UI::Image>()->color.a, 1.0f);
+    runtime.RunFrames(20);
+    EXPECT_FALSE(popup.IsOpened());
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(warnings.empty());
+
+    frame.Open<HudScreen>();  // the next open plays the open clip again from its start
+    EXPECT_FLOAT_EQ(panel->GetTransform().LocalScale().x, 0.5f);
 }
 
 }  // namespace
