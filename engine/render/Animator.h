@@ -129,7 +129,7 @@ private:
     mutable std::vector<std::string> _warned;
 };
 
-// Registers the animation classes and the Transform's animated properties.
+// Registers the animation classes (the Transform's animated properties are always known).
 void RegisterAnimationTypes();
 
 }  // namespace Engine
