@@ -9,6 +9,26 @@
 
 namespace Engine::UI {
 
+bool RectMask2D::ClipOf(SceneObject& object, Rect& clip) {
+    bool found = false;
+    for (SceneObject* o = &object; o; o = o->Parent()) {
+        RectMask2D* mask = o->GetComponent<RectMask2D>();
+        RectTransform* rect = o->GetComponent<RectTransform>();
+        if (mask && rect && mask->Enabled()) {
+            Rect r = rect->ScreenBounds();
+            if (!found) {
+                clip = r;
+                found = true;
+            } else {  // nested masks: what both let through
+                Vec2 lo{std::max(clip.xMin(), r.xMin()), std::max(clip.yMin(), r.yMin())};
+                Vec2 hi{std::min(clip.xMax(), r.xMax()), std::min(clip.yMax(), r.yMax())};
+                clip = Rect::MinMax(lo, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+            }
+        }
+    }
+    return found;
+}
+
 void ScrollRect::DeclareFields(FieldTable<ScrollRect>& f) {
     f.Field("content", &ScrollRect::content);
     f.Field("viewport", &ScrollRect::viewport);

@@ -4,16 +4,22 @@
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Rect.h"
 
 namespace Engine::UI {
 
 class RectTransform;
 
-// Clips what its object's descendants draw to its rectangle (seen on screen as the smallest
-// upright rectangle around it): the window of a scroll list.
+// Clips what its object and its descendants draw to its rectangle (seen on screen as the
+// smallest upright rectangle around it), and keeps pointers outside it from hitting them: the
+// window of a scroll list.
 class RectMask2D : public Component {
 public:
     static void DeclareFields(FieldTable<RectMask2D>& /*f*/) {}
+
+    // The screen rectangle that the enabled masks on and above `object` let through; false when
+    // there is none.
+    static bool ClipOf(SceneObject& object, Rect& clip);
 };
 
 enum class MovementType { Unrestricted, Elastic, Clamped };

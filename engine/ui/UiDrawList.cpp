@@ -22,31 +22,6 @@ void UiDrawList::Clear() {
     _strings.clear();
 }
 
-namespace {
-
-// The screen rectangle of the nearest RectMask2D on or above `object`.
-bool MaskOf(SceneObject& object, Rect& clip) {
-    bool found = false;
-    for (SceneObject* o = &object; o; o = o->Parent()) {
-        RectMask2D* mask = o->GetComponent<RectMask2D>();
-        RectTransform* rect = o->GetComponent<RectTransform>();
-        if (mask && rect && mask->Enabled()) {
-            Rect r = rect->ScreenBounds();
-            if (!found) {
-                clip = r;
-                found = true;
-            } else {  // nested masks: what both let through
-                Vec2 lo{std::max(clip.xMin(), r.xMin()), std::max(clip.yMin(), r.yMin())};
-                Vec2 hi{std::min(clip.xMax(), r.xMax()), std::min(clip.yMax(), r.yMax())};
-                clip = Rect::MinMax(lo, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
-            }
-        }
-    }
-    return found;
-}
-
-}  // namespace
-
 bool ClipQuad(UiVertex (&q)[4], const Rect& clip) {
     float x0 = std::min({q[0].position.x, q[1].position.x, q[2].position.x, q[3].position.x});
     float x1 = std::max({q[0].position.x, q[1].position.x, q[2].position.x, q[3].position.x});
@@ -108,7 +83,7 @@ void UiDrawList::Collect() {
                              if (!clipChecked) {
                                  clipChecked = true;
                                  Rect clip;
-                                 SetClip(MaskOf(object, clip) ? &clip : nullptr);
+                                 SetClip(RectMask2D::ClipOf(object, clip) ? &clip : nullptr);
                              }
                              graphic->AddTo(*this, toScreen, local);
                          }

@@ -180,6 +180,9 @@ TEST_F(ScrollTest, TheMaskClipsWhatLiesOutsideTheWindow) {
     ExpectNear(quad[0].position, {100, 100});
     ExpectNear(quad[1].position, {100, 150});
     ExpectNear(quad[0].uv, {0, 0.5f});
+    // Only the part in the window takes taps.
+    EXPECT_EQ(Events().Raycast({200, 120}), &row);
+    EXPECT_NE(Events().Raycast({200, 70}), &row);
 }
 
 }  // namespace
