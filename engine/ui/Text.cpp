@@ -190,12 +190,18 @@ void Text::LayoutIn(Vec2 rect) {
                  resizeTextForBestFit ? 1.0f : 0.0f,
                  resizeTextMinSize,
                  resizeTextMaxSize};
-    bool same = _laidRect == rect && std::equal(std::begin(key), std::end(key), _laidKey) &&
+    // Without best fit or truncation the height changes nothing: measuring and drawing share
+    // one layout.
+    Vec2 keyRect = rect;
+    if (!resizeTextForBestFit && verticalOverflow == VerticalWrapMode::Overflow) {
+        keyRect.y = -1;
+    }
+    bool same = _laidRect == keyRect && std::equal(std::begin(key), std::end(key), _laidKey) &&
                 !_lines.empty() && _laidFrom == _plain && _laidFont == font;
     if (same) {
         return;
     }
-    _laidRect = rect;
+    _laidRect = keyRect;
     std::copy(std::begin(key), std::end(key), _laidKey);
     _laidFrom = _plain;
     _laidFont = font;
