@@ -38,18 +38,23 @@ std::string DigitPattern(double value, std::string_view spec) {
     if (integer == "0" && minWhole == 0) {
         integer.clear();
     }
-    while (static_cast<int>(integer.size()) < minWhole) {
-        integer.insert(integer.begin(), '0');
-    }
-    if (group) {
-        for (int i = static_cast<int>(integer.size()) - 3; i > 0; i -= 3) {
-            integer.insert(static_cast<size_t>(i), ",");
+    // Leading zeros up to the pattern's digits, then the thousands separators, built afresh.
+    std::string padded(
+        static_cast<size_t>(std::max(0, minWhole - static_cast<int>(integer.size()))), '0');
+    padded += integer;
+    std::string grouped;
+    for (size_t i = 0; i < padded.size(); ++i) {
+        if (group && i > 0 && (padded.size() - i) % 3 == 0) {
+            grouped += ',';
         }
+        grouped += padded[i];
     }
+    integer = grouped;
     std::string out = negative ? "-" : "";
     out += integer;
     if (!decimals.empty()) {
-        out += "." + decimals;
+        out += '.';
+        out += decimals;
     }
     return out.empty() || out == "-" ? "0" : out;
 }
