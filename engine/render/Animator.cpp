@@ -36,6 +36,7 @@ void Animator::EnsureController() {
     _values.clear();
     _state = -1;
     _stateTime = 0;
+    _blendFrom = -1;
     if (!controller) {
         return;
     }
@@ -46,7 +47,7 @@ void Animator::EnsureController() {
     int start = controller->defaultState.empty() ? (controller->states.empty() ? -1 : 0)
                                                  : controller->FindState(controller->defaultState);
     if (start >= 0) {
-        Enter(start, 0);
+        Enter(start, 0, 0);
     }
 }
 
@@ -117,7 +118,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
         return;
     }
     const AnimationClip* clip = controller->states[static_cast<size_t>(index)].clip;
-    Enter(index, clip ? normalizedTime * clip->Length() : 0.0f);
+    Enter(index, clip ? normalizedTime * clip->Length() : 0.0f, 0);
 }
 
 std::string_view Animator::CurrentStateName() const {
@@ -137,12 +138,28 @@ float Animator::NormalizedTime() const {
     return _stateTime / clip->Length();
 }
 
-void Animator::Enter(int state, float time) {
+void Animator::Enter(int state, float time, float blend) {
+    _blendFrom = blend > 0 && _state >= 0 ? _state : -1;
+    _blendFromTime = _stateTime;
+    _blendDuration = blend;
+    _blendTime = 0;
     _state = state;
     _stateTime = time;
     if (const AnimationClip* clip = controller->states[static_cast<size_t>(state)].clip) {
         Fire(*clip, time, time, true);
-        Sample(*clip, time);
+        if (_blendFrom < 0) {
+            Sample(*clip, time);
+        }
+    }
+}
+
+void Animator::SampleBlend(const AnimationClip& clip, float time, float weight) {
+    float t = Wrap(clip, time);
+    for (const Bound& b : BindingsOf(clip).bound) {
+        if (b.owner.Get()) {
+            float current = b.property->get(b.holder);
+            b.property->set(b.holder, current + (b.curve->Evaluate(t) - current) * weight);
+        }
     }
 }
 
@@ -194,7 +211,7 @@ bool Animator::TryTransition() {
                 _values[static_cast<size_t>(index)].b = false;
             }
         }
-        Enter(controller->FindState(t.to), 0);
+        Enter(controller->FindState(t.to), 0, t.duration);
         return true;
     }
     return false;
@@ -331,7 +348,28 @@ void Animator::Advance(float deltaTime) {
     if (state.clip) {
         Fire(*state.clip, from, _stateTime, false);
     }
-    if (!TryTransition() && state.clip) {
+    if (TryTransition()) {
+        return;
+    }
+    if (_blendFrom >= 0) {
+        // A cross-fade: the state left keeps playing under the new one, which takes over as the
+        // fade goes on (what only the new state animates blends from the pose it found).
+        const AnimatorState& old = controller->states[static_cast<size_t>(_blendFrom)];
+        _blendFromTime += dt * old.speed;
+        _blendTime += dt;
+        float weight = Mathf::Clamp01(_blendTime / _blendDuration);
+        if (old.clip) {
+            Sample(*old.clip, _blendFromTime);
+        }
+        if (state.clip) {
+            SampleBlend(*state.clip, _stateTime, weight);
+        }
+        if (weight >= 1) {
+            _blendFrom = -1;
+        }
+        return;
+    }
+    if (state.clip) {
         Sample(*state.clip, _stateTime);
     }
 }

@@ -73,7 +73,8 @@ public:
     int GetInteger(std::string_view name) const;
     bool GetBool(std::string_view name) const;
 
-    // Jumps to a state now, at a normalised time of its clip; an unknown state is logged.
+    // Jumps to a state now (no fade), at a normalised time of its clip; an unknown state is
+    // logged.
     void Play(std::string_view state, float normalizedTime = 0);
     // The current state's name ("" without a controller), and how much of its clip has played
     // (1 is one length; it goes on growing past the end).
@@ -113,7 +114,8 @@ private:
 
     void EnsureController();
     int Parameter(std::string_view name, AnimatorParameterType kind) const;
-    void Enter(int state, float time);
+    void Enter(int state, float time, float blend);
+    void SampleBlend(const AnimationClip& clip, float time, float weight);
     bool TryTransition();
     bool Holds(const AnimatorCondition& c) const;
     ClipBindings& BindingsOf(const AnimationClip& clip);
@@ -124,6 +126,8 @@ private:
     std::vector<Value> _values;
     int _state = -1;
     float _stateTime = 0;
+    int _blendFrom = -1;  // the state faded out of, or -1
+    float _blendFromTime = 0, _blendTime = 0, _blendDuration = 0;
     std::vector<std::shared_ptr<ClipPlayback>> _playbacks;
     std::vector<ClipBindings> _bindings;
     mutable std::vector<std::string> _warned;

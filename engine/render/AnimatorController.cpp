@@ -30,6 +30,7 @@ void AnimatorTransition::DeclareFields(FieldTable<AnimatorTransition>& f) {
     f.Field("conditions", &AnimatorTransition::conditions);
     f.Field("hasExitTime", &AnimatorTransition::hasExitTime);
     f.Field("exitTime", &AnimatorTransition::exitTime);
+    f.Field("duration", &AnimatorTransition::duration);
 }
 
 void AnimatorController::DeclareFields(FieldTable<AnimatorController>& f) {

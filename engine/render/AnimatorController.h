@@ -44,10 +44,12 @@ struct AnimatorState {
 // From `from` ("" or "Any": from every state but `to`) to `to` when every condition holds and,
 // with `hasExitTime`, once the state has played `exitTime` of its clip (normalised: 1 is one
 // length). A transition with neither conditions nor exit time never fires. Triggers that a
-// transition used are reset when it fires.
+// transition used are reset when it fires. Over `duration` seconds the new state fades in over
+// the old one (0: at once).
 struct AnimatorTransition {
     std::string from;
     std::string to;
+    float duration = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
     float exitTime = 1.0f;

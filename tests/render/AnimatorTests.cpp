@@ -51,6 +51,11 @@ protected:
               {"from": "Pulse", "to": "Shown", "hasExitTime": true, "exitTime": 1},
               {"from": "Any", "to": "Max", "conditions": [{"parameter": "Level", "mode": "Equals", "threshold": 3}]},
               {"from": "Any", "to": "Fast", "conditions": [{"parameter": "Speed", "mode": "Greater", "threshold": 2.5}]}]})");
+        Write("anim/fade.json", R"({"type": "AnimatorController", "defaultState": "Hidden",
+            "parameters": [{"name": "Open", "kind": "Bool"}],
+            "states": [{"name": "Hidden", "clip": "@anim/hide"}, {"name": "Shown", "clip": "@anim/show"}],
+            "transitions": [{"from": "Hidden", "to": "Shown", "duration": 0.2,
+                             "conditions": [{"parameter": "Open", "mode": "If"}]}]})");
         db = &AssetDatabase::Install(runtime, dir / "assets");
         SceneObject& root = runtime.CreateObject("Screen");
         panel = &root.CreateChild("Panel");
@@ -132,6 +137,21 @@ TEST_F(AnimatorTest, NumericConditions) {
     animator->Advance(0.01f);
     EXPECT_EQ(animator->CurrentStateName(), "Fast");
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 2.6f);
+}
+
+TEST_F(AnimatorTest, TransitionWithADurationCrossFades) {
+    animator->controller = &db->Load<AnimatorController>("anim/fade");
+    animator->OnEnable();
+    animator->Advance(0.5f);  // hidden: scale 0
+    animator->SetBool("Open", true);
+    animator->Advance(0.001f);  // the new state starts at its time 0
+    EXPECT_EQ(animator->CurrentStateName(), "Shown");
+    animator->Advance(0.1f);  // half way: the old pose (0) and the new one (0.2) half each
+    EXPECT_NEAR(ScaleX(), 0.5f * (0.1f / 0.5f), 1e-4f);
+    animator->Advance(0.1f);  // faded in: the new state alone
+    EXPECT_NEAR(ScaleX(), 0.2f / 0.5f, 1e-4f);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(ScaleX(), 0.3f / 0.5f, 1e-4f);
 }
 
 TEST_F(AnimatorTest, UnknownParameterIsWarnedOnceAndIgnored) {
