@@ -61,16 +61,16 @@ def segment(px, py, ax, ay, bx, by, r):
 
 
 def heart(px, py, cx, cy, s):
-    # A heart from two discs and a rotated square, in units of s; y grows downwards here.
+    # The classic implicit heart (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0, y up, in units of s; its
+    # value over the length of its gradient stands in for the distance near the edge.
     x = (px - cx) / s
-    y = (py - cy) / s
-    d1 = circle(x, y, -0.5, -0.25, 0.55)
-    d2 = circle(x, y, 0.5, -0.25, 0.55)
-    # The lower point: a square turned 45 degrees.
-    u = (x + (y - 0.05)) / math.sqrt(2)
-    v = (-x + (y - 0.05)) / math.sqrt(2)
-    d3 = rounded_box(u, v, 0.33, 0.33, 0.6, 0.6, 0.08)
-    return min(d1, d2, d3) * s
+    y = -(py - cy) / s + 0.12
+    q = x * x + y * y - 1
+    f = q * q * q - x * x * y * y * y
+    fx = 6 * x * q * q - 2 * x * y * y * y
+    fy = 6 * y * q * q - 3 * x * x * y * y
+    g = max(math.hypot(fx, fy), 0.35)
+    return f / g * s
 
 
 def star(px, py, cx, cy, r_out, r_in):
@@ -160,9 +160,9 @@ sprite("coin", 128, 128, lambda x, y: [
     (GOLD_DARK, rounded_box(x, y, 64, 60, 8, 24, 6))])
 RED, RED_LIGHT = (0.93, 0.22, 0.30, 1), (1.0, 0.6, 0.62, 1)
 sprite("heart", 128, 128, lambda x, y: [
-    ((0.62, 0.1, 0.16, 1), heart(x, y, 64, 64, 54)),
-    (RED, heart(x, y, 64, 60, 50)),
-    (RED_LIGHT, circle(x, y, 40, 42, 9))])
+    ((0.62, 0.1, 0.16, 1), heart(x, y, 64, 66, 52)),
+    (RED, heart(x, y, 64, 62, 49)),
+    (RED_LIGHT, circle(x, y, 40, 42, 8))])
 BRASS, BRASS_DARK, STEEL = (0.96, 0.72, 0.30, 1), (0.7, 0.46, 0.14, 1), (0.78, 0.8, 0.85, 1)
 sprite("ammo", 128, 128, lambda x, y: [
     (BRASS_DARK, rounded_box(x, y, 64, 84, 26, 38, 6)),
