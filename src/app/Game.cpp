@@ -22,8 +22,10 @@
 #include "src/composition/Composition.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
+#include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/ui/RegisterTypes.h"
 
@@ -110,6 +112,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
+    Rollshot::Stage::RegisterStageTypes();
     Rollshot::UI::RegisterTypes();
     Engine::ClassRegistry::Register<UiGalleryDriver>();
     Engine::ClassRegistry::Register<UiGalleryToast>();
@@ -159,6 +162,7 @@ int RunGame(const Options& options) {
     try {
         LoadCollisionMatrix(assets);
         runtime.LoadSceneNow(scene);
+        Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
