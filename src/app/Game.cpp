@@ -26,6 +26,7 @@
 #include "src/data/SaveManager.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/input/InputTypes.h"
 
 namespace Rollshot::App {
@@ -111,6 +112,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
+    Rollshot::Stage::RegisterBehaviourTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+#include "src/composition/IInjectionReady.h"
+
+namespace Rollshot::Stage {
+
+// Staggers the enemies that wait for an attack turn: each starts with its attack gate shut and
+// joins a queue; after every random interval in [minTime, maxTime] the first in the queue gets
+// its gate opened, once and for good. One per gameplay scene; its queue spans rooms.
+class EnemyTurnManager : public Engine::Component, public Rollshot::Composition::IInjectionReady {
+public:
+    static void DeclareFields(Engine::FieldTable<EnemyTurnManager>& f);
+
+    // What the enemy manager's creation event calls: an enemy that takes turns has its gate
+    // (the IUnitAttack of its root) shut and is queued; any other keeps its gate as it is.
+    void OnEnemyCreated(Engine::SceneObject& enemy, bool takeTurnEnabled);
+
+    size_t QueueLength() const { return _enemies.size(); }
+
+    void OnReady() override;
+
+private:
+    Engine::Routine Turns();
+
+    float minTime = 1;
+    float maxTime = 3;
+    std::deque<Engine::Weak<Engine::SceneObject>> _enemies;
+};
+
+}  // namespace Rollshot::Stage
