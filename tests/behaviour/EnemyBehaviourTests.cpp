@@ -426,3 +426,30 @@ TEST(FollowTarget, RotateTowardsKeepsTheLengthAndStopsAtTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EnemyTasks, AreListedUnderAiWithTheirDescriptions) {
+    Rollshot::Stage::RegisterBehaviourTypes();
+    struct Expected {
+        const char* name;
+        const char* description;
+    };
+    for (const Expected& e :
+         {Expected{"Attack", "Proceed with Attack"}, Expected{"LookAtTarget", "Look At Target"},
+          Expected{"StopAttack", "Stop Attacking"},
+          Expected{"Wander",
+                   "Makes the agent wander randomly within the navigation "
+                   "map"}}) {
+        const auto* info = Engine::Behaviour::TaskRegistry::Find(e.name);
+        ASSERT_NE(info, nullptr) << e.name;
+        EXPECT_EQ(info->description, e.description);
+        EXPECT_EQ(info->category, "AI");
+        EXPECT_EQ(info->agentName, "EnemyAgentCharacter");
+    }
+    ASSERT_NE(Engine::Behaviour::TaskRegistry::Find("Wander")->FindParam("MaxRadius"), nullptr);
+    EXPECT_EQ(Engine::Behaviour::TaskRegistry::Find("Wander")->FindParam("MaxRadius")->type,
+              Engine::Behaviour::VarType::Float);
+}
+
+}  // namespace
