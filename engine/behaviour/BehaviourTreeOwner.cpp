@@ -26,7 +26,14 @@ void BehaviourTreeOwner::Build() {
     if (!graph) {
         return;
     }
-    _tree = std::make_unique<BehaviourTree>(*graph, GetSceneObject());
+    // Built aside and kept only once every starting value is in, so that a refused value
+    // leaves no half-set tree behind to run on a later enable.
+    auto tree = std::make_unique<BehaviourTree>(*graph, GetSceneObject());
+    ApplyStartingValues(tree->GetBlackboard());
+    _tree = std::move(tree);
+}
+
+void BehaviourTreeOwner::ApplyStartingValues(Blackboard& board) const {
     // Starting values of this template, checked against the graph's variables.
     const Json& values = blackboard.value;
     if (values.is_null()) {
@@ -40,7 +47,6 @@ void BehaviourTreeOwner::Build() {
     if (!values.is_object()) {
         fail("", "expected an object of variable values");
     }
-    Blackboard& board = _tree->GetBlackboard();
     for (auto it = values.begin(); it != values.end(); ++it) {
         int index = board.Find(it.key());
         if (index < 0) {

@@ -37,6 +37,7 @@ public:
 
 private:
     void Build();
+    void ApplyStartingValues(Blackboard& board) const;
 
     const BehaviourGraph* graph = nullptr;
     RawJson blackboard;

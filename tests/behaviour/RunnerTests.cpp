@@ -492,7 +492,17 @@ TEST_F(OwnerTest, AStartingValueOfTheWrongTypeIsRefusedWithItsPlace) {
         {"type": "BehaviourTreeOwner", "graph": "@behaviours/counted",
          "blackboard": {"count": 2.5}}]})");
     LogCapture log;
-    world.runtime.Instantiate(world.assets->LoadTemplate("templates/counted"));
+    SceneObject& object =
+        world.runtime.Instantiate(world.assets->LoadTemplate("templates/counted"));
+    auto* owner = object.GetComponent<BehaviourTreeOwner>();
+    EXPECT_EQ(owner->Tree(), nullptr);  // no half-set tree is kept
+    owner->SetEnabled(false);
+    owner->SetEnabled(true);
+    EXPECT_EQ(owner->Tree(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Exception), 2);
+    log.Clear();
+    owner->SetEnabled(false);
+    owner->SetEnabled(true);
     EXPECT_EQ(log.Messages(LogLevel::Exception),
               std::vector<std::string>{"assets/templates/counted.json: "
                                        "components[0].blackboard.count: expected a whole number"});

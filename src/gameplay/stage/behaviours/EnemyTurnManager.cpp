@@ -24,7 +24,9 @@ void EnemyTurnManager::OnEnemyCreated(Engine::SceneObject& enemy, bool takeTurnE
 }
 
 void EnemyTurnManager::OnReady() {
-    StartRoutine(Turns());
+    if (!_turns.IsRunning()) {  // injected again, it keeps the one schedule
+        _turns = StartRoutine(Turns());
+    }
 }
 
 Engine::Routine EnemyTurnManager::Turns() {

@@ -31,6 +31,7 @@ private:
     float minTime = 1;
     float maxTime = 3;
     std::deque<Engine::Weak<Engine::SceneObject>> _enemies;
+    Engine::RoutineHandle _turns;
 };
 
 }  // namespace Rollshot::Stage
