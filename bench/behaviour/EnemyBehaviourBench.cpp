@@ -16,9 +16,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "src/composition/InjectContext.h"
+#include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/IUnitTarget.h"
 #include "src/gameplay/combat/IUnitTeamController.h"
+#include "src/gameplay/combat/ProjectileController.h"
+#include "src/gameplay/combat/ProjectileInfo.h"
+#include "src/gameplay/combat/ProjectileManager.h"
+#include "src/gameplay/effects/VfxController.h"
+#include "src/gameplay/effects/VfxManager.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/gameplay/stage/behaviours/EnemyTurnManager.h"
@@ -41,7 +47,11 @@ std::filesystem::path SourceAssets() {
     if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
         return env;
     }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+    // Beside the sources when the compiler kept an absolute path; else where the benchmarks are
+    // run from, the top of the project.
+    std::filesystem::path beside =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+    return beside.is_absolute() && std::filesystem::exists(beside) ? beside : "assets";
 }
 
 // A walled 24 m room with a stand-in hero that cannot die and 30 enemies, six of each authored
@@ -123,9 +133,37 @@ public:
     ~EnemyRoom() { std::filesystem::remove_all(_dir); }
 
     Runtime& GetRuntime() { return _runtime; }
-    // Long enough for every enemy to have walked, shot, reloaded and waited its turn, and for
-    // the projectile pools to have grown to the room's need.
-    void Warm() { _runtime.RunFrames(20 * 60); }
+    // Every enemy has walked, shot, reloaded and waited its turn; the projectile and hit-effect
+    // pools hold more than the room ever has at once (how many depends on where the wanderers
+    // happen to stop, so the pools are filled up front rather than left to grow).
+    void Warm() {
+        auto* projectiles = Rollshot::Composition::InjectionContainer::Instance()
+                                .Injector()
+                                .Get<Rollshot::Combat::ProjectileManager>();
+        AssetDatabase& assets = AssetDatabase::Instance();
+        for (const char* kind : {"orb", "bolt"}) {
+            auto* prefab = assets.LoadTemplate(std::string("templates/projectiles/") + kind)
+                               .GetComponent<Rollshot::Combat::ProjectileController>();
+            Rollshot::Combat::ProjectileInfo info;
+            info.Prefab = prefab;
+            info.Origin = {0, -50, 0};
+            info.Direction = {1, 0, 0};
+            for (int i = 0; i < 1500; ++i) {
+                projectiles->Create(info);
+            }
+        }
+        auto* vfx = Rollshot::Composition::InjectionContainer::Instance()
+                        .Injector()
+                        .Get<Rollshot::Effects::VfxManager>();
+        auto& hit = *assets.LoadTemplate("templates/vfx/hit")
+                         .GetComponent<Rollshot::Effects::VfxController>();
+        for (int i = 0; i < 600; ++i) {
+            vfx->Create(hit, Vec3{0, -50, 0});
+        }
+        _runtime.Frame();
+        projectiles->ClearProjectiles();
+        _runtime.RunFrames(30 * 60);
+    }
 
 private:
     std::filesystem::path _dir;
