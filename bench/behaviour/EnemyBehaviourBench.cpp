@@ -82,7 +82,7 @@ std::string RoomScene() {
      "children": [{"name": "HitTarget", "layer": "HitTarget", "components": [
       {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.4, "height": 1.8,
        "center": [0, 0.9, 0]}]}]})";
-    const char* kinds[] = {"chaser", "wanderer", "ring_shooter", "clock_shooter", "sniper"};
+    const char* kinds[] = {"charger", "wanderer", "ring_shooter", "clock_shooter", "sniper"};
     for (int i = 0; i < 30; ++i) {
         float x = static_cast<float>(i % 6) * 3.5f - 8.75f;
         float z = static_cast<float>(i / 6) * 3.5f - 7.0f + (i / 6 >= 2 ? 3.5f : 0.0f);

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Haptics.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/sdl/DebugConsoleView.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/audio/OpenAlAudioDriver.h"
 #include "engine/platform/sdl/audio/SdlHapticsDriver.h"
@@ -20,7 +22,10 @@ std::filesystem::path WindowDataDir() {
 }
 
 void InstallWindowDevices(Engine::Platform& window) {
-    static_cast<Engine::SdlPlatform&>(window).SyncScreen();
+    auto& sdl = static_cast<Engine::SdlPlatform&>(window);
+    sdl.SyncScreen();
+    // A service, so that it goes before the window and its GL context do.
+    Engine::Runtime::Instance().SetService(std::make_shared<Engine::DebugConsoleView>(sdl));
     Engine::AudioSystem::Instance().SetDriver(Engine::CreateDesktopAudioDriver());
     Engine::Haptics::Instance().SetDriver(std::make_unique<Engine::SdlHapticsDriver>());
 }

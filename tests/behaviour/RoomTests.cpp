@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(RoomTest, TheChaserRunsAtTheHeroAndFiresOnlyWhenClose) {
-    SceneObject& chaser = Enemy("chaser", {8, 0, 8});
+    SceneObject& chaser = Enemy("charger", {8, 0, 8});
     float start = DistanceToHero(chaser);
     std::vector<float> distanceAtShot;
     size_t seen = 0;
