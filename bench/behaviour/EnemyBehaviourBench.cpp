@@ -26,6 +26,7 @@
 #include "src/gameplay/effects/VfxController.h"
 #include "src/gameplay/effects/VfxManager.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/StageTypes.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/gameplay/stage/behaviours/EnemyTurnManager.h"
 #include "src/toolbox/RoutineRunner.h"
@@ -61,8 +62,10 @@ std::string RoomScene() {
     {"name": "SandboxContext", "components": [{"type": "SandboxContext"}]},
     {"name": "DamageCollision", "components": [
       {"type": "DamageCollisionManager", "layerMasks": ["HitTarget", "Wall"]}]},
+    {"name": "Enemies", "components": [{"type": "EnemyManager"}]},
     {"name": "Binders", "components": [
-      {"type": "AutoBinder", "infos": [{"Behaviour": "#DamageCollision"}]}]},
+      {"type": "AutoBinder", "infos": [{"Behaviour": "#DamageCollision"},
+                                       {"Behaviour": "#Enemies"}]}]},
     {"name": "Floor", "position": [0, -0.5, 0], "components": [
       {"type": "BoxCollider", "size": [24, 1, 24]}]},
     {"name": "WallN", "layer": "Wall", "position": [0, 1.5, 12], "components": [
@@ -105,13 +108,16 @@ public:
                   {"type": "EnemyBenchProjectContext"}]})";
         std::ofstream(_dir / "scenes" / "EnemyBench.json") << RoomScene();
 
-        Log::SetConsoleLevel(LogLevel::Error);
+        // No room manager here: the enemies' agents report their missing injection (an error
+        // line each) and sample the navigation mesh themselves, which costs the same.
+        Log::SetConsoleLevel(LogLevel::Exception);
         RegisterPhysicsComponents();
         RegisterNavigationComponents();
         Render::RegisterTypes();
         Rollshot::Composition::Startup::RegisterTypes();
         Rollshot::Composition::RegisterInjectable<EnemyBenchProjectContext>();
         Rollshot::Sandbox::RegisterTypes();
+        Rollshot::Stage::RegisterStageTypes();
         Rollshot::Stage::RegisterBehaviourTypes();
         Rollshot::Composition::Startup::Install(_runtime);
         AssetDatabase::Install(_runtime, _dir);

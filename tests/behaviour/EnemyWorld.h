@@ -12,6 +12,8 @@
 #include "src/gameplay/combat/ProjectileController.h"
 #include "src/gameplay/combat/ProjectileManager.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/EnemyManager.h"
+#include "src/gameplay/stage/StageTypes.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "tests/combat/CombatWorld.h"
 
@@ -41,8 +43,16 @@ class EnemyWorld : public CombatTest::CombatWorld {
 public:
     explicit EnemyWorld(double frameDelta = 1.0 / 60.0) : CombatWorld(frameDelta) {
         Rollshot::Sandbox::RegisterTypes();
+        Rollshot::Stage::RegisterStageTypes();
         Rollshot::Stage::RegisterBehaviourTypes();
+        // The scene's enemy manager: it creates enemies and tells the turn scheduler of them.
+        enemies = &runtime.CreateObject("Enemies").AddComponent<Rollshot::Stage::EnemyManager>();
+        Injector().Inject(enemies);
+        Injector().Bind(enemies);
     }
+    ~EnemyWorld() { Injector().Unbind(enemies); }
+
+    Rollshot::Stage::EnemyManager* enemies = nullptr;
 
     // A flat floor of `size` metres with its top at y = 0, walls on its edges when asked, and the
     // navigation mesh built from them.

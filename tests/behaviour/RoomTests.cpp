@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "src/gameplay/combat/IUnitAttack.h"
 #include "src/gameplay/combat/IUnitTarget.h"
+#include "src/gameplay/stage/EnemyController.h"
+#include "src/gameplay/stage/EnemyData.h"
 #include "src/gameplay/stage/behaviours/EnemyAgentCharacter.h"
 #include "src/gameplay/stage/behaviours/EnemyTurnManager.h"
 #include "tests/behaviour/EnemyWorld.h"
@@ -40,12 +42,17 @@ protected:
                                   std::filesystem::copy_options::overwrite_existing);
         world.Floor(24, true);
         hero = &world.Hero({0, 0, 0});
+        world.Write("test/turns", R"({"name": "Turns", "components": [
+            {"type": "EnemyTurnManager", "minTime": 3, "maxTime": 3}]})");
+        turns = world.Spawn("test/turns").GetComponent<Rollshot::Stage::EnemyTurnManager>();
+        world.Injector().Inject(turns);
     }
 
+    // Made the way rooms make them: by the enemy manager, from the kind's data.
     SceneObject& Enemy(const std::string& kind, Vec3 at) {
-        SceneObject& enemy = world.Spawn("templates/enemies/" + kind, at);
-        enemy.GetComponent<Rollshot::Combat::IUnitTarget>()->SetTarget(hero);
-        return enemy;
+        const auto& data = world.assets->Load<Rollshot::Stage::EnemyData>("data/enemies/" + kind);
+        Rollshot::Stage::EnemyCreateInfo info{&data, at, hero, data.BaseHp()};
+        return world.enemies->Create(info).GetSceneObject();
     }
 
     float DistanceToHero(const SceneObject& enemy) const {
@@ -54,6 +61,7 @@ protected:
 
     EnemyWorld world;
     SceneObject* hero = nullptr;
+    Rollshot::Stage::EnemyTurnManager* turns = nullptr;
 };
 
 TEST_F(RoomTest, TheChaserRunsAtTheHeroAndFiresOnlyWhenClose) {
@@ -150,13 +158,9 @@ TEST_F(RoomTest, TheClockShooterSweepsItsShotsRoundAndPauses) {
 }
 
 TEST_F(RoomTest, TheSniperHoldsFireUntilItsTurnThenAimsAtTheHero) {
-    world.Write("test/turns", R"({"name": "Turns", "components": [
-        {"type": "EnemyTurnManager", "minTime": 3, "maxTime": 3}]})");
-    auto* turns = world.Spawn("test/turns").GetComponent<Rollshot::Stage::EnemyTurnManager>();
-    world.Injector().Inject(turns);
     double began = Engine::Time::GameTime();
-    SceneObject& sniper = Enemy("sniper", {9, 0, 2});
-    turns->OnEnemyCreated(sniper, true);
+    SceneObject& sniper = Enemy("sniper", {9, 0, 2});  // its data asks for turns
+    EXPECT_EQ(turns->QueueLength(), 1u);
 
     world.RunSeconds(2.9);
     EXPECT_TRUE(world.ShotsOf(&sniper).empty());
@@ -174,13 +178,15 @@ TEST_F(RoomTest, TheSniperHoldsFireUntilItsTurnThenAimsAtTheHero) {
     EXPECT_GT(Vec3::Distance(before, Vec3{9, 0, 2}), 0.5f);  // it roamed while it waited
 }
 
-TEST_F(RoomTest, EachKindShowsItsTreeInTheTrace) {
+TEST_F(RoomTest, TheTraceShowsWhichBranchOfItsTreeRuns) {
     SceneObject& sniper = Enemy("sniper", {9, 0, 2});
     world.Run(2);
     std::string trace = sniper.GetComponent<Engine::Behaviour::BehaviourTreeOwner>()->Trace();
-    EXPECT_NE(trace.find("condition myTurn == true \"my turn\" Running"), std::string::npos)
+    // Waiting for its turn: the guard of the quiet branch holds and the walk runs.
+    EXPECT_NE(trace.find("condition myTurn == false \"not yet\" Running"), std::string::npos)
         << trace;
-    EXPECT_NE(trace.find("task LookAtTarget"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("    task Wander Running"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("task LookAtTarget -"), std::string::npos) << trace;
 }
 
 }  // namespace

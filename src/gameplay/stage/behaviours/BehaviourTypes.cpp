@@ -15,7 +15,7 @@ void RegisterBehaviourTypes() {
     using Rollshot::Composition::RegisterInjectable;
     Engine::Behaviour::RegisterBehaviourTypes();
     RegisterEnemyTasks();
-    Engine::ClassRegistry::Register<EnemyAgentCharacter>();
+    RegisterInjectable<EnemyAgentCharacter>();
     Engine::ClassRegistry::Register<FollowTargetBehavior>();
     RegisterInjectable<BulletWaveBehavior>();
     RegisterInjectable<ClockShootBehavior>();

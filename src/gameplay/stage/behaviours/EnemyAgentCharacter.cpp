@@ -10,6 +10,7 @@
 #include "src/gameplay/combat/IUnitTarget.h"
 #include "src/gameplay/combat/Units.h"
 #include "src/gameplay/combat/WeaponController.h"
+#include "src/gameplay/stage/RoomManager.h"
 
 namespace Rollshot::Stage {
 
@@ -17,6 +18,11 @@ void EnemyAgentCharacter::DeclareFields(Engine::FieldTable<EnemyAgentCharacter>&
     f.Field("weaponController", &EnemyAgentCharacter::weaponController);
     f.Field("agentCharacter", &EnemyAgentCharacter::agentCharacter);
     f.Field("navMeshAgent", &EnemyAgentCharacter::navMeshAgent);
+}
+
+void EnemyAgentCharacter::DeclareInjections(
+    Rollshot::Composition::InjectionTable<EnemyAgentCharacter>& t) {
+    t.Field(&EnemyAgentCharacter::_roomManager);
 }
 
 void EnemyAgentCharacter::OnCreate() {
@@ -64,6 +70,9 @@ void EnemyAgentCharacter::MoveTo(Engine::Vec3 position) {
 }
 
 Engine::Vec3 EnemyAgentCharacter::SampledPosition(Engine::Vec3 point) const {
+    if (_roomManager) {
+        return _roomManager->GetSampledPosition(point);
+    }
     return Engine::Navigation::Instance().FindNearestPoint(point).value_or(point);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "src/composition/InjectionTable.h"
 
 namespace Engine {
 class AgentCharacter;
@@ -17,11 +18,16 @@ class WeaponController;
 
 namespace Rollshot::Stage {
 
+class RoomManager;
+
 // What an enemy's behaviour tree drives: it walks the enemy over the navigation mesh, keeps it
 // turned toward a look-at target, and switches its weapon on and off.
 class EnemyAgentCharacter : public Engine::Component {
 public:
     static void DeclareFields(Engine::FieldTable<EnemyAgentCharacter>& f);
+    static void DeclareInjections(Rollshot::Composition::InjectionTable<EnemyAgentCharacter>& t);
+
+    Rollshot::Stage::RoomManager* RoomManager() const { return _roomManager; }
 
     // The transform of the unit the enemy pursues (the hero), or null.
     Engine::Transform* Target() const;
@@ -33,7 +39,8 @@ public:
     void Attack();
     void StopAttack();
     void MoveTo(Engine::Vec3 position);
-    // The navigation-mesh point nearest `point` (the point itself when there is no mesh).
+    // The navigation-mesh point nearest `point`, as the room manager samples it (straight from
+    // the mesh where there is no room manager; the point itself when there is no mesh).
     Engine::Vec3 SampledPosition(Engine::Vec3 point) const;
 
     // The enemy's attack gate (true when it has none), for the trees' blackboards.
@@ -49,6 +56,7 @@ public:
     void Update() override;
 
 private:
+    Rollshot::Stage::RoomManager* _roomManager = nullptr;
     Rollshot::Combat::WeaponController* weaponController = nullptr;
     Engine::AgentCharacter* agentCharacter = nullptr;
     Engine::NavMeshAgent* navMeshAgent = nullptr;

@@ -4,12 +4,20 @@
 #include "engine/core/SceneObject.h"
 #include "src/gameplay/combat/IUnitAttack.h"
 #include "src/gameplay/combat/Units.h"
+#include "src/gameplay/stage/EnemyController.h"
+#include "src/gameplay/stage/EnemyData.h"
+#include "src/gameplay/stage/EnemyManager.h"
 
 namespace Rollshot::Stage {
 
 void EnemyTurnManager::DeclareFields(Engine::FieldTable<EnemyTurnManager>& f) {
     f.Field("minTime", &EnemyTurnManager::minTime);
     f.Field("maxTime", &EnemyTurnManager::maxTime);
+}
+
+void EnemyTurnManager::DeclareInjections(
+    Rollshot::Composition::InjectionTable<EnemyTurnManager>& t) {
+    t.Field(&EnemyTurnManager::_enemyManager);
 }
 
 void EnemyTurnManager::OnEnemyCreated(Engine::SceneObject& enemy, bool takeTurnEnabled) {
@@ -24,6 +32,13 @@ void EnemyTurnManager::OnEnemyCreated(Engine::SceneObject& enemy, bool takeTurnE
 }
 
 void EnemyTurnManager::OnReady() {
+    if (_enemyManager && !_subscribed) {
+        _subscribed = true;
+        _created = _enemyManager->OnCreated.Subscribe(
+            [this](EnemyController& enemy, const EnemyData& data) {
+                OnEnemyCreated(enemy.GetSceneObject(), data.TakeTurnEnabled());
+            });
+    }
     if (!_turns.IsRunning()) {  // injected again, it keeps the one schedule
         _turns = StartRoutine(Turns());
     }
