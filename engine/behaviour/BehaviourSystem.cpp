@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/debug/DebugConsole.h"
 
 namespace Engine::Behaviour {
 namespace {
@@ -55,9 +57,16 @@ BehaviourSystem::BehaviourSystem() : _runtime(Runtime::CurrentOrNull()) {
             root.children.push_back(std::move(step));
         }
     }
+    DebugConsole::Instance()
+        .Register(DebugName)
+        .Int(
+            "Trace", "Tree number", [this] { return _traced; }, [this](int n) { _traced = n; },
+            std::pair<int, int>{0, 63})
+        .Action("Trace", "Log its trace", [this] { Log::Info("{}", TraceOfPicked()); });
 }
 
 BehaviourSystem::~BehaviourSystem() {
+    DebugConsole::Instance().Remove(DebugName);
     if (_runtime) {
         RemoveStep(_runtime->Loop().Root(), FrameStepName);
     }
@@ -83,6 +92,25 @@ void BehaviourSystem::Remove(BehaviourTreeOwner& owner) {
     } else {
         _owners.erase(it);
     }
+}
+
+BehaviourTreeOwner* BehaviourSystem::At(std::size_t n) const {
+    for (BehaviourTreeOwner* owner : _owners) {
+        if (owner && n-- == 0) {
+            return owner;
+        }
+    }
+    return nullptr;
+}
+
+std::string BehaviourSystem::TraceOfPicked() const {
+    BehaviourTreeOwner* owner = _traced >= 0 ? At(static_cast<std::size_t>(_traced)) : nullptr;
+    if (!owner) {
+        return "no behaviour tree number " + std::to_string(_traced) + " (there are " +
+               std::to_string(_count) + ")";
+    }
+    std::string graph = owner->Graph() ? owner->Graph()->AssetPath() : std::string("no graph");
+    return owner->GetSceneObject().Name() + ": " + graph + "\n" + owner->Trace();
 }
 
 void BehaviourSystem::TickAll() {

@@ -6,6 +6,7 @@
 
 #include "engine/behaviour/BehaviourTreeOwner.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugConsole.h"
 #include "tests/behaviour/TreeWorld.h"
 
 namespace {
@@ -467,6 +468,23 @@ TEST_F(OwnerTest, EveryEnabledTreeTicksOncePerFrame) {
     world.runtime.Frame();
     EXPECT_EQ(BehaviourSystem::Instance().Count(), 1u);
     EXPECT_EQ(lastWords, "e1 u1 u1 u1 u1 u1 s1");  // no tick once flagged; stopped as it went
+}
+
+TEST_F(OwnerTest, TheDebugConsoleLogsTheTraceOfTheTreePickedByNumber) {
+    const BehaviourGraph& graph = world.Graph("forever", P(1, Forever));
+    Owner(world.NewAgent("A"), graph);
+    Owner(world.NewAgent("B"), graph);
+    world.runtime.RunFrames(2);
+    DebugOptionsContainer* options = DebugConsole::Instance().Find("Behaviour trees");
+    ASSERT_NE(options, nullptr);
+    LogCapture log;
+    DebugConsole::Instance().Write(*options->Find("Tree number"), 1);
+    DebugConsole::Instance().Run(*options->Find("Log its trace"));
+    DebugConsole::Instance().Write(*options->Find("Tree number"), 5);
+    DebugConsole::Instance().Run(*options->Find("Log its trace"));
+    EXPECT_EQ(log.Messages(LogLevel::Info),
+              (std::vector<std::string>{"B: behaviours/forever\ntask Probe Running\n",
+                                        "no behaviour tree number 5 (there are 2)"}));
 }
 
 TEST_F(OwnerTest, TheTemplateSetsStartingValuesOfTheVariables) {
