@@ -1,5 +1,6 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
+#include "src/app/UiGalleryDriver.h"
 #include "src/app/Window.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
@@ -26,6 +28,7 @@
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/input/InputTypes.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 namespace {
@@ -111,6 +114,9 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
     Rollshot::Stage::RegisterStageTypes();
+    Rollshot::UI::RegisterTypes();
+    Engine::ClassRegistry::Register<UiGalleryDriver>();
+    Engine::ClassRegistry::Register<UiGalleryToast>();
     Rollshot::Stage::RegisterBehaviourTypes();
 }
 
@@ -141,6 +147,11 @@ int RunGame(const Options& options) {
     }
     RegisterGameTypes();
     Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
+    try {
+        Engine::UI::SpriteAtlas::Instance().LoadFolder(assets.Root() / "ui" / "sprites");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     if (window) {
         InstallWindowDevices(*window);
     }
