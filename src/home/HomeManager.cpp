@@ -1,0 +1,88 @@
+#include "src/home/HomeManager.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "src/audio/AudioData.h"
+#include "src/data/PlayerModel.h"
+#include "src/gameplay/combat/HeroConfigData.h"
+#include "src/gameplay/combat/HeroData.h"
+#include "src/gameplay/stage/GameInfo.h"
+#include "src/home/HeroSelectorScreen.h"
+#include "src/home/HeroUnlockedScreen.h"
+#include "src/home/HomeCurrencyScreen.h"
+#include "src/home/HomeScreen.h"
+#include "src/ui/UIFrame.h"
+
+namespace Rollshot::Home {
+
+void HomeManager::DeclareFields(Engine::FieldTable<HomeManager>& f) {
+    f.Field("uiSettingsData", &HomeManager::uiSettingsData);
+    f.Field("heroConfigData", &HomeManager::heroConfigData);
+    f.Field("musicData", &HomeManager::musicData);
+}
+
+void HomeManager::DeclareInjections(Rollshot::Composition::InjectionTable<HomeManager>& t) {
+    t.Field(&HomeManager::_uiFrame);
+    t.Field(&HomeManager::_camera);
+    t.Field(&HomeManager::_playerModel);
+    t.Field(&HomeManager::_gameInfo);
+}
+
+void HomeManager::OnReady() {
+    if (!uiSettingsData || !heroConfigData) {
+        throw std::logic_error("HomeManager: uiSettingsData and heroConfigData must be set");
+    }
+    _uiFrame->Initialize(*uiSettingsData, _camera);
+    HomeScreen& home = _uiFrame->Open<HomeScreen>();
+    _play = home.OnPlay.Subscribe([this] { Play(); });
+    _heroSelector = home.OnHeroSelectorClicked.Subscribe([this] { OpenHeroSelector(); });
+    _uiFrame->Open<HomeCurrencyScreen>();
+    RefreshHeroUnlocked();
+    if (musicData) {
+        musicData->Play();
+    }
+}
+
+void HomeManager::RefreshHeroUnlocked() {
+    // One announcer at a time: a second one would open the same screen under the first.
+    StopRoutine(_checkHeroUnlocked);
+    _checkHeroUnlocked = StartRoutine(CheckHeroUnlocked());
+}
+
+Engine::Routine HomeManager::CheckHeroUnlocked() {
+    for (const Rollshot::Combat::HeroData* hero : heroConfigData->Heroes()) {
+        if (_playerModel->PlayerSave().TopStageIndex() < hero->UnlockStageIndex ||
+            _playerModel->GetHero(hero->Uid())) {
+            continue;
+        }
+        _playerModel->SetHeroLevel(hero->Uid(), 1);
+        HeroUnlockedScreen& screen =
+            _uiFrame->Open<HeroUnlockedScreen, HeroUnlockedScreen::ScreenParameters>({hero});
+        co_await Engine::WaitUntil{[&screen] { return !screen.IsOpened(); }};
+    }
+}
+
+void HomeManager::OpenHeroSelector() {
+    _uiFrame->Open<HeroSelectorScreen>();
+}
+
+void HomeManager::Play() {
+    _gameInfo->SetSelectedStageIndex(_playerModel->PlayerSave().TopStageIndex());
+    _gameInfo->Rooms().clear();
+    if (musicData) {
+        musicData->Stop();
+    }
+    if (!Engine::AssetDatabase::Instance().HasScene(GameScene)) {
+        // Leaving would unload home for nothing: say so and stay.
+        Engine::Log::Error(
+            "HomeManager: cannot start stage {}: the scene \"{}\" is not in the "
+            "game's content",
+            _gameInfo->SelectedStageIndex() + 1, GameScene);
+        return;
+    }
+    Engine::Runtime::Instance().LoadScene(GameScene);
+}
+
+}  // namespace Rollshot::Home
