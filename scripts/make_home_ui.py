@@ -142,8 +142,8 @@ def stage_node():
             obj("Node", rect(size=(circle, circle)), image("circle", GREEN, raycast=True),
                 button(), children=[
                     obj("Shine", rect(size=(circle - 30, circle - 30)), image("ring", "#ffffff40")),
-                    label("Number", "1", 78, "#0f3d22"),
-                    obj("Star", rect((1, 1), pos=(-22, -22), size=(70, 70)), image("star")),
+                    label("Number", "1", 72, "#0f3d22", r=rect((0, 0), (1, 1), (0, 22), (0, -50))),
+                    obj("Star", rect((0.5, 0), pos=(0, 46), size=(60, 60)), image("star")),
                     obj("Selection", rect(size=(circle + 40, circle + 40)), image("ring", INK),
                         active=False),
                     obj("Active", fill(-30), image("circle", GOLD), children=[
@@ -175,7 +175,8 @@ def home_screen():
             obj("Content", rect((0.5, 0.5), pos=(0, 0), size=(1080, 0), pivot=(0.5, 1)),
                 {"type": "VerticalLayoutGroup", "spacing": 0, "childControlWidth": False,
                  "childControlHeight": False, "childForceExpandWidth": False,
-                 "childForceExpandHeight": False, "childAlignment": "UpperCenter"},
+                 "childForceExpandHeight": False, "childAlignment": "UpperCenter",
+                 "padding": {"left": 0, "right": 0, "top": 40, "bottom": 60}},
                 {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"})])])
     badge = obj("Badge", rect((1, 1), pos=(-24, -24), size=(76, 76)), image("circle", RED),
                 children=[label("Mark", "!", 54)], active=False)
@@ -205,8 +206,8 @@ def home_screen():
                         obj("Bar0", rect(pos=(0, 24), size=(74, 12)), image("", INK)),
                         obj("Bar1", rect(pos=(0, 0), size=(74, 12)), image("", INK)),
                         obj("Bar2", rect(pos=(0, -24), size=(74, 12)), image("", INK))]),
-                label("Title", "ROLLSHOT", 84, INK, "MiddleLeft",
-                      r=rect((0, 0.5), pos=(215, 0), size=(520, 140), pivot=(0, 0.5)))]),
+                label("Title", "ROLLSHOT", 70, INK, "MiddleLeft",
+                      r=rect((0, 0.5), pos=(210, 0), size=(440, 140), pivot=(0, 0.5)))]),
             obj("Bottom", rect((0, 0), (1, 0), (0, 220), (0, 440)),
                 image("panel", "#0f1a2c", sliced=True), children=[heroes, play]))],
         injected=True)
@@ -216,11 +217,11 @@ def currency_screen():
     return screen_root("HomeCurrencyScreen", {
         "type": "HomeCurrencyScreen", "coinText": "#Phone/Coins/Amount:Text",
         "currency": "@data/currencies/coin"}, [
-        phone(obj("Coins", rect((1, 1), pos=(-200, -125), size=(330, 120)),
+        phone(obj("Coins", rect((1, 1), pos=(-180, -125), size=(290, 120)),
                   image("pill", "#0f1a2c", sliced=True, pixelsPerUnitMultiplier=0.3), children=[
                       obj("Icon", rect((0, 0.5), pos=(62, 0), size=(90, 90)), image("coin")),
-                      label("Amount", "{0}", 60, GOLD, "MiddleRight",
-                            r=rect((0, 0), (1, 1), (-30, 0), (-150, 0), (0.5, 0.5)))]))],
+                      label("Amount", "{0}", 60, GOLD, "MiddleLeft",
+                            r=rect((0, 0), (1, 1), (60, 0), (-150, 0), (0.5, 0.5)))]))],
         injected=True)
 
 
@@ -352,14 +353,17 @@ def hero_unlocked():
         obj("Dim", fill(), image("", "#050a14d0", raycast=True)), panel], animated=True)
 
 
-def home_scene():
+def home_scene(showcase=False):
+    manager = {"type": "HomeManager", "uiSettingsData": "@data/ui/home",
+               "heroConfigData": "@data/heroes/config", "musicData": "@audio/music"}
+    if showcase:
+        manager["openHeroSelectorAtStart"] = True
     return {"objects": [
         {"name": "Camera", "components": [
             {"type": "Camera", "backgroundColor": "#16233a"},
             {"type": "AutoBinder", "infos": [{"Behaviour": "#Camera:Camera"}]}]},
         {"name": "Home", "components": [
-            {"type": "HomeManager", "uiSettingsData": "@data/ui/home",
-             "heroConfigData": "@data/heroes/config", "musicData": "@audio/music"},
+            manager,
             {"type": "HomeContext"}]}]}
 
 
@@ -377,6 +381,8 @@ def main():
             {"UIScreen": "@templates/ui/hero_selector", "CreateOnOpen": True},
             {"UIScreen": "@templates/ui/hero_unlocked", "CreateOnOpen": True}]})
     write("scenes/HomeScene.json", home_scene())
+    # The home scene with the hero selector open, for docs/heroes.png.
+    write("scenes/HeroesShowcase.json", home_scene(showcase=True))
 
 
 if __name__ == "__main__":

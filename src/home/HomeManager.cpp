@@ -21,6 +21,7 @@ void HomeManager::DeclareFields(Engine::FieldTable<HomeManager>& f) {
     f.Field("uiSettingsData", &HomeManager::uiSettingsData);
     f.Field("heroConfigData", &HomeManager::heroConfigData);
     f.Field("musicData", &HomeManager::musicData);
+    f.Field("openHeroSelectorAtStart", &HomeManager::openHeroSelectorAtStart);
 }
 
 void HomeManager::DeclareInjections(Rollshot::Composition::InjectionTable<HomeManager>& t) {
@@ -42,6 +43,9 @@ void HomeManager::OnReady() {
     RefreshHeroUnlocked();
     if (musicData) {
         musicData->Play();
+    }
+    if (openHeroSelectorAtStart) {
+        OpenHeroSelector();
     }
 }
 

@@ -38,6 +38,8 @@ public:
     const Rollshot::UI::UISettingsData* uiSettingsData = nullptr;
     const Rollshot::Combat::HeroConfigData* heroConfigData = nullptr;
     const Rollshot::Audio::AudioData* musicData = nullptr;  // optional
+    // Opens the hero selector once home is up (the showcase scene that pictures it).
+    bool openHeroSelectorAtStart = false;
 
     static void DeclareFields(Engine::FieldTable<HomeManager>& f);
     static void DeclareInjections(Rollshot::Composition::InjectionTable<HomeManager>& t);
