@@ -315,15 +315,16 @@ def hero_selector():
         image("panel", PANEL, sliced=True, raycast=True), children=[
             label("Title", "HEROES", 80, INK, "MiddleLeft",
                   r=rect((0, 1), pos=(60, -120), size=(500, 120), pivot=(0, 0.5))),
-            label("Count", "{0}/{1}", 54, MUTED, "MiddleLeft",
-                  r=rect((0, 1), pos=(380, -122), size=(300, 100), pivot=(0, 0.5))),
+            obj("CountPill", rect((0, 1), pos=(530, -120), size=(170, 90)),
+                image("pill", "#0f1a2c", sliced=True, pixelsPerUnitMultiplier=0.3), children=[
+                    label("Count", "{0}/{1}", 50, GOLD)]),
             obj("Close", rect((1, 1), pos=(-110, -120), size=(150, 150)),
                 image("circle", RED, raycast=True), button(),
                 children=[label("X", "X", 70)]),
             stat,
             label("Choose", "TAP A HERO", 40, MUTED,
-                  r=rect((0, 1), (1, 1), (0, -1115), (0, 80))),
-            obj("Tiles", rect((0, 1), (1, 1), (0, -1380), (-40, 420)),
+                  r=rect((0, 1), (1, 1), (0, -1150), (0, 80))),
+            obj("Tiles", rect((0, 1), (1, 1), (0, -1440), (-40, 420)),
                 {"type": "HorizontalLayoutGroup", "spacing": 30, "childControlWidth": False,
                  "childControlHeight": False, "childForceExpandWidth": False,
                  "childForceExpandHeight": False, "childAlignment": "MiddleCenter"}),
@@ -332,7 +333,7 @@ def hero_selector():
         "type": "HeroSelectorScreen", "heroStatController": "#Panel/Stats:HeroStatController",
         "heroPreviewTemplate": "@templates/ui/hero_tile", "container": "#Panel/Tiles",
         "heroConfigData": "@data/heroes/config", "closeButton": "#Panel/Close:Button",
-        "heroCountText": "#Panel/Count:Text", "levelUpCurrency": "@data/currencies/coin"}, [
+        "heroCountText": "#Panel/CountPill/Count:Text", "levelUpCurrency": "@data/currencies/coin"}, [
         obj("Dim", fill(), image("", "#050a14e0", raycast=True)), panel],
         animated=True, injected=True)
 
@@ -350,6 +351,54 @@ def hero_unlocked():
     return screen_root("HeroUnlockedScreen", {
         "type": "HeroUnlockedScreen", "closeButton": "#Panel/Ok:Button",
         "heroNameText": "#Panel/Name:Text", "portraitImage": "#Panel/Portrait:Image"}, [
+        obj("Dim", fill(), image("", "#050a14d0", raycast=True)), panel], animated=True)
+
+
+def slider(name, y):
+    return obj(name, rect((0, 1), (1, 1), (0, y), (-160, 90)),
+               {"type": "Slider", "fillRect": "#SELF/Fill Area/Fill",
+                "handleRect": "#SELF/Handle Area/Handle", "value": 1},
+               children=[
+                   obj("Background", rect((0, 0.5), (1, 0.5), (0, 0), (0, 34)),
+                       image("pill", "#0e1422", sliced=True, raycast=True)),
+                   obj("Fill Area", rect((0, 0.5), (1, 0.5), (0, 0), (0, 34)), children=[
+                       obj("Fill", rect((0, 0), (0, 1), (0, 0), (0, 0)),
+                           image("pill", GREEN, sliced=True))]),
+                   obj("Handle Area", fill(), children=[
+                       obj("Handle", rect((0, 0), (0, 1), (0, 0), (90, 0)),
+                           image("circle", INK, raycast=True))])])
+
+
+def switch_row(name, caption, y):
+    return obj(name, rect((0, 1), (1, 1), (0, y), (-160, 150)), children=[
+        label("Label", caption, 54, INK, "MiddleLeft", r=rect((0, 0), (1, 1), (0, 0), (0, 0))),
+        big_button("Switch", rect((1, 0.5), pos=(-120, 0), size=(240, 130), pivot=(0.5, 0.5)),
+                   GREEN, "ON", 52)])
+
+
+def settings_screen():
+    panel = obj("Panel", rect(size=(940, 1240)), image("panel", PANEL, sliced=True, raycast=True),
+                children=[
+                    label("Title", "SETTINGS", 80, INK, "MiddleLeft",
+                          r=rect((0, 1), pos=(80, -120), size=(600, 120), pivot=(0, 0.5))),
+                    obj("Close", rect((1, 1), pos=(-110, -120), size=(150, 150)),
+                        image("circle", RED, raycast=True), button(),
+                        children=[label("X", "X", 70)]),
+                    label("MusicLabel", "MUSIC", 48, MUTED, "MiddleLeft",
+                          r=rect((0, 1), (1, 1), (0, -270), (-160, 70))),
+                    slider("Music", -360),
+                    label("EffectsLabel", "SOUND EFFECTS", 48, MUTED, "MiddleLeft",
+                          r=rect((0, 1), (1, 1), (0, -500), (-160, 70))),
+                    slider("Effects", -590),
+                    switch_row("Haptics", "Vibration", -790),
+                    switch_row("Shake", "Camera shake", -990)])
+    return screen_root("SettingsScreen", {
+        "type": "SettingsScreen", "musicSlider": "#Panel/Music:Slider",
+        "effectsSlider": "#Panel/Effects:Slider",
+        "hapticsButton": "#Panel/Haptics/Switch:Button",
+        "cameraShakeButton": "#Panel/Shake/Switch:Button", "closeButton": "#Panel/Close:Button",
+        "musicGroup": "@audio/mixer/music", "effectsGroup": "@audio/mixer/sfx",
+        "onColor": GREEN, "offColor": "#7b8494"}, [
         obj("Dim", fill(), image("", "#050a14d0", raycast=True)), panel], animated=True)
 
 
@@ -374,12 +423,15 @@ def main():
     write("templates/ui/hero_tile.json", hero_tile())
     write("templates/ui/hero_selector.json", hero_selector())
     write("templates/ui/hero_unlocked.json", hero_unlocked())
+    write("templates/ui/settings.json", settings_screen())
     write("data/ui/home.json", {
         "type": "UISettingsData", "CanvasRoot": "@templates/ui/canvas", "screens": [
             {"UIScreen": "@templates/ui/home_screen", "CreateOnOpen": True},
             {"UIScreen": "@templates/ui/home_currency", "CreateOnOpen": True},
             {"UIScreen": "@templates/ui/hero_selector", "CreateOnOpen": True},
-            {"UIScreen": "@templates/ui/hero_unlocked", "CreateOnOpen": True}]})
+            {"UIScreen": "@templates/ui/hero_unlocked", "CreateOnOpen": True},
+            # Created with the frame: the stored settings apply as home starts.
+            {"UIScreen": "@templates/ui/settings", "CreateOnOpen": False}]})
     write("scenes/HomeScene.json", home_scene())
     # The home scene with the hero selector open, for docs/heroes.png.
     write("scenes/HeroesShowcase.json", home_scene(showcase=True))

@@ -13,6 +13,7 @@
 #include "src/home/HeroUnlockedScreen.h"
 #include "src/home/HomeCurrencyScreen.h"
 #include "src/home/HomeScreen.h"
+#include "src/home/SettingsScreen.h"
 #include "src/ui/UIFrame.h"
 
 namespace Rollshot::Home {
@@ -39,6 +40,7 @@ void HomeManager::OnReady() {
     HomeScreen& home = _uiFrame->Open<HomeScreen>();
     _play = home.OnPlay.Subscribe([this] { Play(); });
     _heroSelector = home.OnHeroSelectorClicked.Subscribe([this] { OpenHeroSelector(); });
+    _settings = home.OnSettingsClicked.Subscribe([this] { OpenSettings(); });
     _uiFrame->Open<HomeCurrencyScreen>();
     RefreshHeroUnlocked();
     if (musicData) {
@@ -70,6 +72,12 @@ Engine::Routine HomeManager::CheckHeroUnlocked() {
 
 void HomeManager::OpenHeroSelector() {
     _uiFrame->Open<HeroSelectorScreen>();
+}
+
+void HomeManager::OpenSettings() {
+    if (_uiFrame->IsRegistered(Engine::TypeKey::Of<SettingsScreen>())) {
+        _uiFrame->Open<SettingsScreen>();
+    }
 }
 
 void HomeManager::Play() {

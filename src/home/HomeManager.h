@@ -53,6 +53,7 @@ public:
 private:
     Engine::Routine CheckHeroUnlocked();
     void OpenHeroSelector();
+    void OpenSettings();
 
     Rollshot::UI::UIFrame* _uiFrame = nullptr;
     Engine::Camera* _camera = nullptr;
@@ -61,6 +62,7 @@ private:
     Engine::RoutineHandle _checkHeroUnlocked;
     Engine::Subscription _play;
     Engine::Subscription _heroSelector;
+    Engine::Subscription _settings;
 };
 
 }  // namespace Rollshot::Home

@@ -11,6 +11,7 @@
 #include "src/home/HomeScreen.h"
 #include "src/home/SagaMapController.h"
 #include "src/home/SagaMapNodeController.h"
+#include "src/home/SettingsScreen.h"
 #include "src/home/UpgradeBadgeController.h"
 
 namespace Rollshot::Home {
@@ -28,6 +29,7 @@ void RegisterHomeTypes() {
     Engine::ClassRegistry::Register<HeroPreviewController>();
     Engine::ClassRegistry::Register<SagaMapController>();
     Engine::ClassRegistry::Register<SagaMapNodeController>();
+    Engine::ClassRegistry::Register<SettingsScreen>();
 }
 
 }  // namespace Rollshot::Home

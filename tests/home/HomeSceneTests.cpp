@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Slider.h"
+#include "src/data/PreferencesStore.h"
 #include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/combat/HeroData.h"
+#include "src/gameplay/effects/CameraShakeManager.h"
 #include "src/gameplay/stage/GameInfo.h"
 #include "src/home/HeroPreviewController.h"
 #include "src/home/HeroSelectorScreen.h"
@@ -18,6 +23,7 @@
 #include "src/home/HomeCurrencyScreen.h"
 #include "src/home/HomeScreen.h"
 #include "src/home/SagaMapNodeController.h"
+#include "src/home/SettingsScreen.h"
 #include "src/home/UpgradeBadgeController.h"
 #include "tests/home/HomeWorld.h"
 
@@ -273,6 +279,70 @@ TEST_F(HomeSceneTest, ATileRefusesAFocusStateOutsideTheFour) {
     } catch (const std::out_of_range& e) {
         EXPECT_NE(std::string(e.what()).find("focusState"), std::string::npos);
     }
+}
+
+TEST_F(HomeSceneTest, SettingsApplyAtOnceAndAreKeptForTheNextVisit) {
+    auto* settings = Find<Rollshot::Home::SettingsScreen>();
+    ASSERT_NE(settings, nullptr);
+    auto& haptics = world->Runtime().Service<Engine::Haptics>();
+    EXPECT_TRUE(haptics.Enabled());
+    Click(Home().settingsButton);
+    ASSERT_TRUE(settings->IsOpened());
+    EXPECT_EQ(
+        TextOf(
+            settings->hapticsButton->GetSceneObject().GetComponentInChildren<Engine::UI::Text>()),
+        "ON");
+    Click(settings->hapticsButton);
+    EXPECT_FALSE(haptics.Enabled());
+    EXPECT_EQ(
+        TextOf(
+            settings->hapticsButton->GetSceneObject().GetComponentInChildren<Engine::UI::Text>()),
+        "OFF");
+    Click(settings->cameraShakeButton);
+    EXPECT_FALSE(Rollshot::Effects::CameraShakeManager::ShakeEnabled());
+    settings->musicSlider->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(settings->musicGroup->Volume(), 0.25f);
+    settings->effectsSlider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(settings->effectsGroup->Volume(), 0.5f);
+    Click(settings->closeButton);
+    world->RunFrames(30);
+    EXPECT_FALSE(settings->IsOpened());
+    const std::string stored = ReadFile(Rollshot::Data::PreferencesStore::Shared().Path());
+    EXPECT_NE(stored.find("\"settings.haptics\":\"off\""), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"settings.musicVolume\":\"0.25\""), std::string::npos) << stored;
+
+    // Whatever changed the engine meanwhile, the next home applies what was kept.
+    haptics.SetEnabled(true);
+    Rollshot::Effects::CameraShakeManager::SetShakeEnabled(true);
+    settings->musicGroup->SetVolume(1);
+    ReturnHome();
+    EXPECT_FALSE(haptics.Enabled());
+    EXPECT_FALSE(Rollshot::Effects::CameraShakeManager::ShakeEnabled());
+    EXPECT_FLOAT_EQ(Find<Rollshot::Home::SettingsScreen>()->musicGroup->Volume(), 0.25f);
+    Rollshot::Effects::CameraShakeManager::SetShakeEnabled(true);
+    Find<Rollshot::Home::SettingsScreen>()->musicGroup->SetVolume(0.6f);
+    Find<Rollshot::Home::SettingsScreen>()->effectsGroup->SetVolume(1);
+}
+
+TEST(GameSettingsTest, DamagedEntriesKeepTheirDefaultsAndSayWhich) {
+    TempDir dir;
+    Rollshot::Data::PreferencesStore store((dir / "preferences.json").string());
+    store.SetString(Rollshot::Home::GameSettings::MusicVolumeKey, "loud");
+    store.SetString(Rollshot::Home::GameSettings::EffectsVolumeKey, "3");
+    store.SetString(Rollshot::Home::GameSettings::HapticsKey, "off");
+    store.SetString(Rollshot::Home::GameSettings::CameraShakeKey, "maybe");
+    Engine::LogCapture log;
+    Rollshot::Home::GameSettings defaults;
+    defaults.musicVolume = 0.6f;
+    auto settings = Rollshot::Home::GameSettings::Load(store, defaults);
+    EXPECT_FLOAT_EQ(settings.musicVolume, 0.6f);
+    EXPECT_FLOAT_EQ(settings.effectsVolume, 1.0f);  // clamped into 0..1
+    EXPECT_FALSE(settings.haptics);
+    EXPECT_TRUE(settings.cameraShake);
+    const auto warnings = log.Messages(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("settings.musicVolume"), std::string::npos);
+    EXPECT_NE(warnings[1].find("settings.cameraShake"), std::string::npos);
 }
 
 }  // namespace
