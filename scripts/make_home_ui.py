@@ -377,7 +377,7 @@ def switch_row(name, caption, y):
 
 
 def settings_screen():
-    panel = obj("Panel", rect(size=(940, 1240)), image("panel", PANEL, sliced=True, raycast=True),
+    panel = obj("Panel", rect(size=(940, 1140)), image("panel", PANEL, sliced=True, raycast=True),
                 children=[
                     label("Title", "SETTINGS", 80, INK, "MiddleLeft",
                           r=rect((0, 1), pos=(80, -120), size=(600, 120), pivot=(0, 0.5))),
@@ -404,7 +404,8 @@ def settings_screen():
 
 def home_scene(showcase=False):
     manager = {"type": "HomeManager", "uiSettingsData": "@data/ui/home",
-               "heroConfigData": "@data/heroes/config", "musicData": "@audio/music"}
+               "heroConfigData": "@data/heroes/config", "musicData": "@audio/music",
+               "musicGroup": "@audio/mixer/music", "effectsGroup": "@audio/mixer/sfx"}
     if showcase:
         manager["openHeroSelectorAtStart"] = True
     return {"objects": [
@@ -430,8 +431,7 @@ def main():
             {"UIScreen": "@templates/ui/home_currency", "CreateOnOpen": True},
             {"UIScreen": "@templates/ui/hero_selector", "CreateOnOpen": True},
             {"UIScreen": "@templates/ui/hero_unlocked", "CreateOnOpen": True},
-            # Created with the frame: the stored settings apply as home starts.
-            {"UIScreen": "@templates/ui/settings", "CreateOnOpen": False}]})
+            {"UIScreen": "@templates/ui/settings", "CreateOnOpen": True}]})
     write("scenes/HomeScene.json", home_scene())
     # The home scene with the hero selector open, for docs/heroes.png.
     write("scenes/HeroesShowcase.json", home_scene(showcase=True))

@@ -61,6 +61,16 @@ GameSettings GameSettings::Load(Rollshot::Data::PreferencesStore& store,
     return settings;
 }
 
+GameSettings GameSettings::LoadAndApply(Engine::AudioMixerGroup* musicGroup,
+                                        Engine::AudioMixerGroup* effectsGroup) {
+    GameSettings authored;
+    authored.musicVolume = musicGroup ? musicGroup->Volume() : 1.0f;
+    authored.effectsVolume = effectsGroup ? effectsGroup->Volume() : 1.0f;
+    GameSettings settings = Load(Rollshot::Data::PreferencesStore::Shared(), authored);
+    settings.Apply(musicGroup, effectsGroup);
+    return settings;
+}
+
 void GameSettings::Store(Rollshot::Data::PreferencesStore& store) const {
     store.SetString(MusicVolumeKey, fmt::format("{:.2f}", musicVolume));
     store.SetString(EffectsVolumeKey, fmt::format("{:.2f}", effectsVolume));

@@ -26,6 +26,10 @@ struct GameSettings {
     static GameSettings Load(Rollshot::Data::PreferencesStore& store, const GameSettings& defaults);
     // Into the store's memory; the store writes its file on Save().
     void Store(Rollshot::Data::PreferencesStore& store) const;
+    // The stored settings (volumes defaulting to the groups' own), applied; what the settings
+    // panel starts from.
+    static GameSettings LoadAndApply(Engine::AudioMixerGroup* musicGroup,
+                                     Engine::AudioMixerGroup* effectsGroup);
     // Sets the groups' volumes, the engine's haptics and the camera shake at once.
     void Apply(Engine::AudioMixerGroup* musicGroup, Engine::AudioMixerGroup* effectsGroup) const;
 };

@@ -1,6 +1,7 @@
 #include "src/home/HomeManager.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,7 @@
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/combat/HeroData.h"
 #include "src/gameplay/stage/GameInfo.h"
+#include "src/home/GameSettings.h"
 #include "src/home/HeroSelectorScreen.h"
 #include "src/home/HeroUnlockedScreen.h"
 #include "src/home/HomeCurrencyScreen.h"
@@ -22,6 +24,8 @@ void HomeManager::DeclareFields(Engine::FieldTable<HomeManager>& f) {
     f.Field("uiSettingsData", &HomeManager::uiSettingsData);
     f.Field("heroConfigData", &HomeManager::heroConfigData);
     f.Field("musicData", &HomeManager::musicData);
+    f.Field("musicGroup", &HomeManager::musicGroup);
+    f.Field("effectsGroup", &HomeManager::effectsGroup);
     f.Field("openHeroSelectorAtStart", &HomeManager::openHeroSelectorAtStart);
 }
 
@@ -36,6 +40,7 @@ void HomeManager::OnReady() {
     if (!uiSettingsData || !heroConfigData) {
         throw std::logic_error("HomeManager: uiSettingsData and heroConfigData must be set");
     }
+    GameSettings::LoadAndApply(musicGroup, effectsGroup);
     _uiFrame->Initialize(*uiSettingsData, _camera);
     HomeScreen& home = _uiFrame->Open<HomeScreen>();
     _play = home.OnPlay.Subscribe([this] { Play(); });

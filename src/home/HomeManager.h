@@ -8,8 +8,9 @@
 #include "src/composition/InjectionTable.h"
 
 namespace Engine {
+class AudioMixerGroup;
 class Camera;
-}
+}  // namespace Engine
 namespace Rollshot::UI {
 class UIFrame;
 class UISettingsData;
@@ -38,6 +39,9 @@ public:
     const Rollshot::UI::UISettingsData* uiSettingsData = nullptr;
     const Rollshot::Combat::HeroConfigData* heroConfigData = nullptr;
     const Rollshot::Audio::AudioData* musicData = nullptr;  // optional
+    // The mixer groups the player's stored volumes apply to as home starts (optional).
+    Engine::AudioMixerGroup* musicGroup = nullptr;
+    Engine::AudioMixerGroup* effectsGroup = nullptr;
     // Opens the hero selector once home is up (the showcase scene that pictures it).
     bool openHeroSelectorAtStart = false;
 

@@ -26,12 +26,7 @@ void SettingsScreen::DeclareFields(Engine::FieldTable<SettingsScreen>& f) {
 }
 
 void SettingsScreen::OnCreated() {
-    // Until the player changes them, the volumes are the mixer's authored ones.
-    GameSettings authored;
-    authored.musicVolume = musicGroup ? musicGroup->Volume() : 1.0f;
-    authored.effectsVolume = effectsGroup ? effectsGroup->Volume() : 1.0f;
-    _settings = GameSettings::Load(Rollshot::Data::PreferencesStore::Shared(), authored);
-    _settings.Apply(musicGroup, effectsGroup);
+    _settings = GameSettings::LoadAndApply(musicGroup, effectsGroup);
     if (musicSlider) {
         _subscriptions.push_back(musicSlider->onValueChanged.Subscribe([this](float v) {
             _settings.musicVolume = v;

@@ -21,8 +21,8 @@ class Text;
 namespace Rollshot::Home {
 
 // Music and effects volume, haptics and camera shake: changes apply at once and are kept in the
-// preferences store (written when a switch flips and when the panel closes). Created with the
-// frame, so that the stored settings apply as soon as the scene's screens exist.
+// preferences store (written when a switch flips and when the panel closes). The scene's
+// manager applies the stored settings as the scene starts.
 class SettingsScreen : public Rollshot::UI::UIScreen<> {
 public:
     Engine::UI::Slider* musicSlider = nullptr;

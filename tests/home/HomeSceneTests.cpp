@@ -282,11 +282,11 @@ TEST_F(HomeSceneTest, ATileRefusesAFocusStateOutsideTheFour) {
 }
 
 TEST_F(HomeSceneTest, SettingsApplyAtOnceAndAreKeptForTheNextVisit) {
-    auto* settings = Find<Rollshot::Home::SettingsScreen>();
-    ASSERT_NE(settings, nullptr);
     auto& haptics = world->Runtime().Service<Engine::Haptics>();
     EXPECT_TRUE(haptics.Enabled());
     Click(Home().settingsButton);
+    auto* settings = Find<Rollshot::Home::SettingsScreen>();
+    ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(settings->IsOpened());
     EXPECT_EQ(
         TextOf(
@@ -318,10 +318,13 @@ TEST_F(HomeSceneTest, SettingsApplyAtOnceAndAreKeptForTheNextVisit) {
     ReturnHome();
     EXPECT_FALSE(haptics.Enabled());
     EXPECT_FALSE(Rollshot::Effects::CameraShakeManager::ShakeEnabled());
-    EXPECT_FLOAT_EQ(Find<Rollshot::Home::SettingsScreen>()->musicGroup->Volume(), 0.25f);
+    auto* manager = Find<Rollshot::Home::HomeManager>();
+    EXPECT_FLOAT_EQ(manager->musicGroup->Volume(), 0.25f);
+    EXPECT_FLOAT_EQ(manager->effectsGroup->Volume(), 0.5f);
+    // The mixer assets outlive the test's engine: leave them as authored.
     Rollshot::Effects::CameraShakeManager::SetShakeEnabled(true);
-    Find<Rollshot::Home::SettingsScreen>()->musicGroup->SetVolume(0.6f);
-    Find<Rollshot::Home::SettingsScreen>()->effectsGroup->SetVolume(1);
+    manager->musicGroup->SetVolume(0.6f);
+    manager->effectsGroup->SetVolume(1);
 }
 
 TEST(GameSettingsTest, DamagedEntriesKeepTheirDefaultsAndSayWhich) {
