@@ -196,9 +196,7 @@ def home_screen():
         "heroSelectorButton": "#Phone/Bottom/Heroes:Button",
         "playButton": "#Phone/Bottom/Play:Button",
         "settingsButton": "#Phone/Top/Settings:Button"}, [
-        obj("Background", fill(), image("", "#16233a")),
         phone(
-            obj("Glow", rect((0, 0), (1, 1), (0, 0), (0, 0)), image("", "#1d2e4c")),
             stage_map,
             obj("Top", rect((0, 1), (1, 1), (0, -125), (0, 250)), children=[
                 obj("Settings", rect((0, 0.5), pos=(110, 0), size=(150, 150)),
@@ -217,11 +215,12 @@ def currency_screen():
     return screen_root("HomeCurrencyScreen", {
         "type": "HomeCurrencyScreen", "coinText": "#Phone/Coins/Amount:Text",
         "currency": "@data/currencies/coin"}, [
-        phone(obj("Coins", rect((1, 1), pos=(-180, -125), size=(290, 120)),
+        phone(obj("Coins", rect((1, 1), pos=(-190, -125), size=(310, 120)),
                   image("pill", "#0f1a2c", sliced=True, pixelsPerUnitMultiplier=0.3), children=[
                       obj("Icon", rect((0, 0.5), pos=(62, 0), size=(90, 90)), image("coin")),
                       label("Amount", "{0}", 60, GOLD, "MiddleLeft",
-                            r=rect((0, 0), (1, 1), (60, 0), (-150, 0), (0.5, 0.5)))]))],
+                            r=rect((0, 0), (1, 1), (55, 0), (-140, 0), (0.5, 0.5)),
+                            horizontalOverflow="Overflow")]))],
         injected=True)
 
 
@@ -405,13 +404,26 @@ def settings_screen():
 def home_scene(showcase=False):
     manager = {"type": "HomeManager", "uiSettingsData": "@data/ui/home",
                "heroConfigData": "@data/heroes/config", "musicData": "@audio/music",
-               "musicGroup": "@audio/mixer/music", "effectsGroup": "@audio/mixer/sfx"}
+               "musicGroup": "@audio/mixer/music", "effectsGroup": "@audio/mixer/sfx",
+               "heroModelViewer": "#HeroStand/Turntable:HeroModelViewer"}
     if showcase:
         manager["openHeroSelectorAtStart"] = True
     return {"objects": [
-        {"name": "Camera", "components": [
-            {"type": "Camera", "backgroundColor": "#16233a"},
+        {"name": "Camera", "position": [0, 1.1, -6.5], "components": [
+            {"type": "Camera", "fieldOfView": 60, "backgroundColor": "#1b2b47"},
             {"type": "AutoBinder", "infos": [{"Behaviour": "#Camera:Camera"}]}]},
+        {"name": "Sun", "rotation": [40, -30, 0], "components": [
+            {"type": "Light", "lightType": "Directional", "color": "#fff4e0", "intensity": 1.1},
+            {"type": "RenderSettings", "ambientLight": "#8a93a6", "ambientIntensity": 0.6}]},
+        # The hero on show, right of the stage map.
+        {"name": "HeroStand", "position": [1.4, 0.3, 0.5], "children": [
+            {"name": "Plinth", "position": [0, -0.05, 0], "scale": [1.3, 0.1, 1.3],
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder",
+                             "material": {"color": "#2e3f60"}}]},
+            {"name": "Turntable", "components": [
+                {"type": "HeroModelViewer", "heroConfigData": "@data/heroes/config",
+                 "turnSpeed": 30},
+                {"type": "AutoInjector", "injectedBehaviors": ["#HeroStand/Turntable:HeroModelViewer"]}]}]},
         {"name": "Home", "components": [
             manager,
             {"type": "HomeContext"}]}]}

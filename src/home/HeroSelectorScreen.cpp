@@ -164,6 +164,7 @@ void HeroSelectorScreen::FocusOn(const HeroData& hero) {
     }
     heroStatController->SetUnlocked(!IsLocked(hero));
     heroStatController->SetUnlockedStageIndex(hero.UnlockStageIndex);
+    OnHeroFocused.Raise(hero);
 }
 
 void HeroSelectorScreen::OnSelected() {

@@ -35,6 +35,9 @@ class HeroStatController;
 // for the next run, upgrade it with coins.
 class HeroSelectorScreen : public Rollshot::UI::UIScreen<> {
 public:
+    // Raised with every hero the stat panel shows.
+    Engine::Event<const Rollshot::Combat::HeroData&> OnHeroFocused;
+
     HeroStatController* heroStatController = nullptr;
     const HeroPreviewController* heroPreviewTemplate = nullptr;
     Engine::Transform* container = nullptr;

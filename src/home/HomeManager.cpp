@@ -11,6 +11,7 @@
 #include "src/gameplay/combat/HeroData.h"
 #include "src/gameplay/stage/GameInfo.h"
 #include "src/home/GameSettings.h"
+#include "src/home/HeroModelViewer.h"
 #include "src/home/HeroSelectorScreen.h"
 #include "src/home/HeroUnlockedScreen.h"
 #include "src/home/HomeCurrencyScreen.h"
@@ -26,6 +27,7 @@ void HomeManager::DeclareFields(Engine::FieldTable<HomeManager>& f) {
     f.Field("musicData", &HomeManager::musicData);
     f.Field("musicGroup", &HomeManager::musicGroup);
     f.Field("effectsGroup", &HomeManager::effectsGroup);
+    f.Field("heroModelViewer", &HomeManager::heroModelViewer);
     f.Field("openHeroSelectorAtStart", &HomeManager::openHeroSelectorAtStart);
 }
 
@@ -76,7 +78,15 @@ Engine::Routine HomeManager::CheckHeroUnlocked() {
 }
 
 void HomeManager::OpenHeroSelector() {
-    _uiFrame->Open<HeroSelectorScreen>();
+    HeroSelectorScreen& selector = _uiFrame->Open<HeroSelectorScreen>();
+    if (heroModelViewer && !_followingFocus) {
+        _followingFocus = true;
+        _heroFocused = selector.OnHeroFocused.Subscribe(
+            [this](const Rollshot::Combat::HeroData& hero) { heroModelViewer->Show(hero); });
+        if (selector.FocusedHero()) {
+            heroModelViewer->Show(*selector.FocusedHero());
+        }
+    }
 }
 
 void HomeManager::OpenSettings() {

@@ -30,6 +30,8 @@ class AudioData;
 
 namespace Rollshot::Home {
 
+class HeroModelViewer;
+
 // The home scene's director: opens the home and coin screens, grants and announces the heroes
 // the player's progress has unlocked, and starts the next stage.
 class HomeManager : public Engine::Component, public Rollshot::Composition::IInjectionReady {
@@ -42,6 +44,8 @@ public:
     // The mixer groups the player's stored volumes apply to as home starts (optional).
     Engine::AudioMixerGroup* musicGroup = nullptr;
     Engine::AudioMixerGroup* effectsGroup = nullptr;
+    // The turning hero on show, following the selector's focus (optional).
+    HeroModelViewer* heroModelViewer = nullptr;
     // Opens the hero selector once home is up (the showcase scene that pictures it).
     bool openHeroSelectorAtStart = false;
 
@@ -67,6 +71,8 @@ private:
     Engine::Subscription _play;
     Engine::Subscription _heroSelector;
     Engine::Subscription _settings;
+    Engine::Subscription _heroFocused;
+    bool _followingFocus = false;
 };
 
 }  // namespace Rollshot::Home

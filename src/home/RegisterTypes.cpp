@@ -1,6 +1,7 @@
 #include "src/home/RegisterTypes.h"
 
 #include "src/composition/InjectableTypes.h"
+#include "src/home/HeroModelViewer.h"
 #include "src/home/HeroPreviewController.h"
 #include "src/home/HeroSelectorScreen.h"
 #include "src/home/HeroStatController.h"
@@ -24,6 +25,7 @@ void RegisterHomeTypes() {
     RegisterInjectable<HomeCurrencyScreen>();
     RegisterInjectable<HeroSelectorScreen>();
     RegisterInjectable<UpgradeBadgeController>();
+    RegisterInjectable<HeroModelViewer>();
     Engine::ClassRegistry::Register<HeroUnlockedScreen>();
     Engine::ClassRegistry::Register<HeroStatController>();
     Engine::ClassRegistry::Register<HeroPreviewController>();

@@ -13,9 +13,11 @@
 #include "src/data/PreferencesStore.h"
 #include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
+#include "src/gameplay/combat/HeroController.h"
 #include "src/gameplay/combat/HeroData.h"
 #include "src/gameplay/effects/CameraShakeManager.h"
 #include "src/gameplay/stage/GameInfo.h"
+#include "src/home/HeroModelViewer.h"
 #include "src/home/HeroPreviewController.h"
 #include "src/home/HeroSelectorScreen.h"
 #include "src/home/HeroStatController.h"
@@ -325,6 +327,24 @@ TEST_F(HomeSceneTest, SettingsApplyAtOnceAndAreKeptForTheNextVisit) {
     Rollshot::Effects::CameraShakeManager::SetShakeEnabled(true);
     manager->musicGroup->SetVolume(0.6f);
     manager->effectsGroup->SetVolume(1);
+}
+
+TEST_F(HomeSceneTest, TheHeroOnShowTurnsAndFollowsTheSelectorsFocusWithoutComingToLife) {
+    auto* viewer = Find<Rollshot::Home::HeroModelViewer>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Shown(), &Hero("ranger"));
+    const float before = viewer->GetTransform().LocalEulerAngles().y;
+    world->RunFrames(30);
+    EXPECT_NE(viewer->GetTransform().LocalEulerAngles().y, before);
+    // Only what draws: no controller, body or collider of the hero comes to home.
+    EXPECT_EQ(Find<Rollshot::Combat::HeroController>(), nullptr);
+    EXPECT_GT(viewer->GetTransform().ChildCount(), 0);
+
+    OpenSelector().ClickPreview(Hero("mystic"));
+    EXPECT_EQ(viewer->Shown(), &Hero("mystic"));
+    world->RunFrames(1);
+    EXPECT_EQ(Find<Rollshot::Combat::HeroController>(), nullptr);
+    EXPECT_EQ(viewer->GetTransform().ChildCount(), 2);  // the body and the bow, once
 }
 
 TEST(GameSettingsTest, DamagedEntriesKeepTheirDefaultsAndSayWhich) {
