@@ -106,7 +106,7 @@ std::string RunReplay::Finish(std::optional<uint64_t> endHash) {
                " a state hash, recorded " + (recorded ? "with" : "without") + " one";
     }
     Engine::Log::Info("replay of {} frames matched{}", _replay->frames.size(),
-                      recorded ? " its state hash " + Hex(*recorded) : std::string());
+                      recorded ? " the recorded end " + Hex(*recorded) : std::string());
     return {};
 }
 
