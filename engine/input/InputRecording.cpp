@@ -1,5 +1,6 @@
 #include "engine/input/InputRecording.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -57,7 +58,35 @@ void PutHeader(std::vector<uint8_t>& out, const RecordingHeader& h) {
     PutVarint(out, static_cast<uint64_t>(std::max(0, h.screenHeight)));
     PutVarint(out, h.scene.size());
     out.insert(out.end(), h.scene.begin(), h.scene.end());
+    PutVarint(out, h.files.size());
+    for (const RecordedFile& f : h.files) {
+        PutVarint(out, f.path.size());
+        out.insert(out.end(), f.path.begin(), f.path.end());
+        PutVarint(out, f.bytes.size());
+        out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+    }
 }
+
+// A recorded path stays inside the folder it is restored to.
+bool SafeRelativePath(const std::string& path) {
+    if (path.empty() || path.size() > 512 || path.find('\0') != std::string::npos ||
+        path.find('\\') != std::string::npos) {
+        return false;
+    }
+    std::filesystem::path p(path);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) {
+        return false;
+    }
+    for (const auto& part : p) {
+        if (part == ".." || part == "." || part.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr size_t kMaxFiles = 1000;
+constexpr uint64_t kMaxFileBytes = 32ull << 20;
 
 void PutChange(std::vector<uint8_t>& out, const InputChange& c) {
     out.push_back(static_cast<uint8_t>(c.kind));
@@ -138,6 +167,14 @@ public:
         }
         return std::bit_cast<float>(bits);
     }
+    std::string Text(uint64_t n) {
+        if (n > _bytes.size() - _at) {
+            Damaged("a text running past the end");
+        }
+        std::string text(reinterpret_cast<const char*>(_bytes.data() + _at), n);
+        _at += n;
+        return text;
+    }
     Vec2 Point() {
         float x = Float();
         return {x, Float()};
@@ -203,6 +240,57 @@ constexpr uint64_t kMaxFrames = 1ull << 23;
 
 }  // namespace
 
+std::vector<RecordedFile> SnapshotFolder(const std::filesystem::path& folder) {
+    std::vector<RecordedFile> files;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return files;
+    }
+    uint64_t total = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->is_symlink()) {
+            continue;
+        }
+        std::string relative = it->path().lexically_relative(folder).generic_string();
+        std::ifstream in(it->path(), std::ios::binary);
+        if (!in) {
+            throw RecordingError(it->path().string() + ": cannot read it to keep in the replay");
+        }
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        total += bytes.size();
+        if (files.size() >= kMaxFiles || total > kMaxFileBytes) {
+            throw RecordingError(folder.string() +
+                                 ": too much saved data to keep in a replay (more than " +
+                                 std::to_string(kMaxFiles) + " files or " +
+                                 std::to_string(kMaxFileBytes >> 20) + " MB)");
+        }
+        files.push_back({std::move(relative), std::move(bytes)});
+    }
+    if (ec) {
+        throw RecordingError(folder.string() + ": cannot list the folder: " + ec.message());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const RecordedFile& a, const RecordedFile& b) { return a.path < b.path; });
+    return files;
+}
+
+void RestoreFolder(const std::vector<RecordedFile>& files, const std::filesystem::path& folder) {
+    for (const RecordedFile& f : files) {
+        if (!SafeRelativePath(f.path)) {
+            throw RecordingError(f.path + ": a replay's file must stay inside its folder");
+        }
+        std::filesystem::path target = folder / f.path;
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+        if (ec || !out) {
+            throw RecordingError(target.string() + ": cannot write the replay's saved data");
+        }
+    }
+}
+
 InputRecording InputRecording::Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -248,8 +336,18 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
     }
     rec.header.screenWidth = static_cast<int>(w);
     rec.header.screenHeight = static_cast<int>(h);
-    for (uint64_t i = 0; i < sceneLength; ++i) {
-        rec.header.scene.push_back(static_cast<char>(r.Byte()));
+    rec.header.scene = r.Text(sceneLength);
+    uint64_t files = r.Varint();
+    if (files > kMaxFiles) {
+        r.Damaged("too many files");
+    }
+    for (uint64_t i = 0; i < files; ++i) {
+        RecordedFile& f = rec.header.files.emplace_back();
+        f.path = r.Text(r.Varint());
+        if (!SafeRelativePath(f.path)) {
+            r.Damaged("a file path that leaves its folder");
+        }
+        f.bytes = r.Text(r.Varint());
     }
     float delta = 0;
     for (;;) {

@@ -15,6 +15,13 @@
 
 namespace Engine {
 
+// A file a run starts with (saved progress), by its path relative to its folder ('/' separators).
+struct RecordedFile {
+    std::string path;
+    std::string bytes;
+    bool operator==(const RecordedFile&) const = default;
+};
+
 // What a run starts from, besides its input: a replay only matches when all of it matches.
 struct RecordingHeader {
     uint64_t seed = 0;
@@ -22,8 +29,15 @@ struct RecordingHeader {
     int screenWidth = 0;
     int screenHeight = 0;
     std::string scene;
+    std::vector<RecordedFile> files;
     bool operator==(const RecordingHeader&) const = default;
 };
+
+// Every regular file under `folder` (none when it does not exist), in path order. Throws
+// RecordingError when there is more than a replay should carry or a file cannot be read.
+std::vector<RecordedFile> SnapshotFolder(const std::filesystem::path& folder);
+// Writes `files` under `folder`. Throws RecordingError for a path that would leave the folder.
+void RestoreFolder(const std::vector<RecordedFile>& files, const std::filesystem::path& folder);
 
 // A recording that cannot be read: the message names the file and what is wrong.
 class RecordingError : public std::runtime_error {

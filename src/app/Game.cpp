@@ -149,7 +149,7 @@ int RunGame(const Options& options) {
     }
     Engine::Runtime runtime(std::move(platform));
     try {
-        runtime.SetPersistentDataPath(FindDataDir(options, window != nullptr));
+        runtime.SetPersistentDataPath(replay->DataDir(FindDataDir(options, window != nullptr)));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

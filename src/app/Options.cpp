@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string Usage() {
     return "usage: rollshot [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                [--screenshot FILE] [--assets DIR] [--record FILE]\n"
-           "       rollshot [--headless] --replay FILE [--data-dir DIR] [--assets DIR]";
+           "       rollshot [--headless] --replay FILE [--assets DIR]";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -96,10 +96,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot needs a window; leave out --headless";
     } else if (o.recordFile && o.replayFile) {
         result.error = "--record and --replay cannot go together";
-    } else if (o.replayFile && (o.scene || o.seed || o.frames)) {
+    } else if (o.replayFile && (o.scene || o.seed || o.frames || o.dataDir)) {
         result.error =
-            "--replay takes the scene, seed and length from its file; leave out "
-            "--scene, --seed and --frames";
+            "--replay takes the scene, seed, length and saved data from its file; leave out "
+            "--scene, --seed, --frames and --data-dir";
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "src/app/Replay.h"
 
+#include <stdlib.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
@@ -40,6 +42,31 @@ RunReplay::RunReplay(const Options& options, const std::filesystem::path& assets
     _header.seed = options.seed.value_or(kDefaultSeed);
     _header.contentHash = content;
     _header.scene = options.scene.value_or(kFirstScene);
+}
+
+RunReplay::~RunReplay() {
+    if (!_replayDataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_replayDataDir, ec);
+    }
+}
+
+std::filesystem::path RunReplay::DataDir(const std::filesystem::path& wanted) {
+    if (_recording) {
+        _header.files = Engine::SnapshotFolder(wanted);
+        return wanted;
+    }
+    if (!_replay) {
+        return wanted;
+    }
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rollshot-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw Engine::RecordingError(pattern + ": cannot make a folder for the replay's data");
+    }
+    _replayDataDir = pattern;
+    Engine::RestoreFolder(_header.files, _replayDataDir);
+    return _replayDataDir;
 }
 
 std::unique_ptr<Engine::Platform> RunReplay::Wrap(std::unique_ptr<Engine::Platform> platform) {

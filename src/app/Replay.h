@@ -24,12 +24,20 @@ public:
     // Reads --replay's file and checks it against the content in `assets`; throws with one line
     // (the file and what is wrong) for a missing, damaged or foreign file.
     explicit RunReplay(const Options& options, const std::filesystem::path& assets);
+    ~RunReplay();
+    RunReplay(const RunReplay&) = delete;
+    RunReplay& operator=(const RunReplay&) = delete;
 
     bool Replaying() const { return _replay.has_value(); }
     bool Recording() const { return _recording; }
     // What the run starts with: the file's when replaying, the command line's otherwise.
     uint64_t Seed() const { return _header.seed; }
     const std::string& Scene() const { return _header.scene; }
+
+    // The data folder the run uses. A replay gets a fresh one holding the saved data it was
+    // recorded with (the player's own saves are never touched); a recording keeps the files in
+    // `wanted` as the run starts from them. Throws with one line.
+    std::filesystem::path DataDir(const std::filesystem::path& wanted);
 
     // Puts the recorder or the replayer between the runtime and `platform` (none: headless).
     // Call with the runtime not made yet; throws when --record's file cannot be written.
@@ -46,6 +54,7 @@ private:
     std::optional<Engine::InputRecording> _replay;
     bool _recording = false;
     std::unique_ptr<Engine::InputRecordingWriter> _writer;
+    std::filesystem::path _replayDataDir;  // made for the replay, removed after it
     Engine::RecordingPlatform* _recorder = nullptr;
     Engine::ReplayPlatform* _replayer = nullptr;
 };

@@ -35,8 +35,8 @@ TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
         {{"--record"}, "--record needs a file name"},
         {{"--record", "a", "--replay", "b"}, "--record and --replay cannot go together"},
         {{"--replay", "b", "--seed", "3"},
-         "--replay takes the scene, seed and length from its file; leave out --scene, --seed "
-         "and --frames"},
+         "--replay takes the scene, seed, length and saved data from its file; leave out "
+         "--scene, --seed, --frames and --data-dir"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseOptions(c.args).error, c.error);

@@ -126,8 +126,7 @@ TEST_F(RollshotRunTest, ARecordedRoomTestReplaysToTheSameStateHashes) {
     ASSERT_EQ(hashes.size(), 5u) << recorded.output;
     EXPECT_NE(hashes.back().find("(end of run)"), std::string::npos);
 
-    RunResult replayed = RunRollshot("--headless " + shipped + " --data-dir " +
-                                     (data.Path() / "b").string() + " --replay " + file);
+    RunResult replayed = RunRollshot("--headless " + shipped + " --replay " + file);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(HashLines(replayed.output), hashes);
     EXPECT_NE(replayed.output.find("replay of 2400 frames matched"), std::string::npos);
@@ -137,11 +136,12 @@ TEST_F(RollshotRunTest, AReplayOfOtherContentOrADamagedOneIsRefusedWithOneLine) 
     Write("scenes/Empty.json", R"({"objects": [{"name": "Nothing"}]})");
     std::string file = (data.Path() / "run.rsir").string();
     ASSERT_EQ(RunRollshot(Common() + " --scene Empty --frames 20 --record " + file).exitCode, 0);
-    ASSERT_EQ(RunRollshot(Common() + " --replay " + file).exitCode, 0);
+    std::string replay = "--headless --assets " + assets.Path().string() + " --replay " + file;
+    ASSERT_EQ(RunRollshot(replay).exitCode, 0);
 
     // The content moves on: a changed file.
     Write("scenes/Empty.json", R"({"objects": [{"name": "Something"}]})");
-    RunResult foreign = RunRollshot(Common() + " --replay " + file);
+    RunResult foreign = RunRollshot(replay);
     EXPECT_NE(foreign.exitCode, 0);
     EXPECT_TRUE(foreign.output.starts_with("rollshot: " + file + ": recorded with other content"))
         << foreign.output;
@@ -152,7 +152,7 @@ TEST_F(RollshotRunTest, AReplayOfOtherContentOrADamagedOneIsRefusedWithOneLine) 
         f.seekp(10);
         f.put('\x55');
     }
-    RunResult damaged = RunRollshot(Common() + " --replay " + file);
+    RunResult damaged = RunRollshot(replay);
     EXPECT_NE(damaged.exitCode, 0);
     EXPECT_EQ(damaged.output,
               "rollshot: " + file +

@@ -21,7 +21,10 @@ InputChange Pointer(PointerPhase phase, int id, Vec2 p) {
 
 InputRecording Sample() {
     InputRecording rec;
-    rec.header = {42, 0x0123456789abcdefull, 1080, 1920, "RoomTest"};
+    rec.header = {
+        42,         0x0123456789abcdefull,
+        1080,       1920,
+        "RoomTest", {{"Save/player.sav", "{\"Heroes\": {}}"}, {"prefs", std::string("a\0b", 3)}}};
     rec.frames.resize(100, RecordedFrame{1.0f / 60.0f, {}});
     rec.frames[3].changes = {Pointer(PointerPhase::Down, 0, {540.5f, 300.25f})};
     rec.frames[4].changes = {Pointer(PointerPhase::Move, 0, {600, 320}),
@@ -74,7 +77,7 @@ TEST(InputRecording, AFileReadsBackAsTheRecordingWrittenAndStaysCompact) {
         EXPECT_EQ(back.frames[i].changes, rec.frames[i].changes) << "frame " << i;
     }
     // Quiet frames of the same length cost nothing each.
-    EXPECT_LT(std::filesystem::file_size(dir / "run.rsir"), 250u);
+    EXPECT_LT(std::filesystem::file_size(dir / "run.rsir"), 300u);
 
     rec.endCheck.reset();
     rec.frames.clear();
@@ -120,6 +123,31 @@ TEST(InputRecording, ForeignCutShortAndDamagedFilesAreRefusedWithTheirName) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.name << ": " << error;
     }
     EXPECT_NE(ReadError(dir / "missing.rsir").find("cannot open the replay"), std::string::npos);
+}
+
+TEST(InputRecording, SavedDataComesBackInAFolderAndNeverLeavesIt) {
+    Testing::TempDir dir;
+    std::filesystem::create_directories(dir / "data" / "Save");
+    std::ofstream(dir / "data" / "Save" / "player.sav") << "{\"Level\": 3}";
+    std::ofstream(dir / "data" / "prefs") << "music=0";
+    std::vector<RecordedFile> files = SnapshotFolder(dir / "data");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, "Save/player.sav");
+    EXPECT_TRUE(SnapshotFolder(dir / "none").empty());
+
+    RestoreFolder(files, dir / "again");
+    EXPECT_EQ(SnapshotFolder(dir / "again"), files);
+
+    for (const char* path : {"../outside", "/etc/evil", "Save/../../x", "", "./a"}) {
+        InputRecording rec = Sample();
+        rec.header.files = {{path, "x"}};
+        EXPECT_THROW(RestoreFolder(rec.header.files, dir / "r"), RecordingError) << path;
+        rec.Write(dir / "evil.rsir");
+        EXPECT_NE(ReadError(dir / "evil.rsir").find("a file path that leaves its folder"),
+                  std::string::npos)
+            << path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "outside"));
 }
 
 TEST(InputRecording, ARunCutShortByACrashStillNamesItsFile) {
