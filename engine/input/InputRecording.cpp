@@ -240,7 +240,8 @@ constexpr uint64_t kMaxFrames = 1ull << 23;
 
 }  // namespace
 
-std::vector<RecordedFile> SnapshotFolder(const std::filesystem::path& folder) {
+std::vector<RecordedFile> SnapshotFolder(const std::filesystem::path& folder,
+                                         const std::function<bool(const std::string&)>& keep) {
     std::vector<RecordedFile> files;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -253,6 +254,9 @@ std::vector<RecordedFile> SnapshotFolder(const std::filesystem::path& folder) {
             continue;
         }
         std::string relative = it->path().lexically_relative(folder).generic_string();
+        if (keep && !keep(relative)) {
+            continue;
+        }
         std::ifstream in(it->path(), std::ios::binary);
         if (!in) {
             throw RecordingError(it->path().string() + ": cannot read it to keep in the replay");

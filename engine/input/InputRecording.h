@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -33,9 +34,12 @@ struct RecordingHeader {
     bool operator==(const RecordingHeader&) const = default;
 };
 
-// Every regular file under `folder` (none when it does not exist), in path order. Throws
-// RecordingError when there is more than a replay should carry or a file cannot be read.
-std::vector<RecordedFile> SnapshotFolder(const std::filesystem::path& folder);
+// Every regular file under `folder` (none when it does not exist) whose relative path `keep`
+// accepts (all when none), in path order. Throws RecordingError when there is more than a replay
+// should carry or a file cannot be read.
+std::vector<RecordedFile> SnapshotFolder(
+    const std::filesystem::path& folder,
+    const std::function<bool(const std::string&)>& keep = nullptr);
 // Writes `files` under `folder`. Throws RecordingError for a path that would leave the folder.
 void RestoreFolder(const std::vector<RecordedFile>& files, const std::filesystem::path& folder);
 

@@ -20,7 +20,9 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
+#include "src/backend/BackendTypes.h"
 #include "src/composition/Composition.h"
+#include "src/composition/ProjectTypes.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
 #include "src/debug/DebugOptions.h"
@@ -28,13 +30,15 @@
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/gameplay/stage/StateHash.h"
+#include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 namespace {
 
-constexpr const char* kFirstScene = "Sandbox";
+// The boot scene: its context brings up the project context and goes on to the home scene.
+constexpr const char* kFirstScene = "Boot";
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -109,6 +113,8 @@ void RegisterGameTypes() {
     Engine::UI::RegisterTypes();
     Rollshot::Input::RegisterTypes();
     Rollshot::Composition::RegisterTypes();
+    Rollshot::Composition::RegisterProjectTypes();
+    Rollshot::Backend::RegisterTypes();
     Rollshot::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
@@ -118,6 +124,7 @@ void RegisterGameTypes() {
     Rollshot::UI::RegisterTypes();
     Engine::ClassRegistry::Register<UiGalleryDriver>();
     Engine::ClassRegistry::Register<UiGalleryToast>();
+    Rollshot::Stage::RegisterBehaviourTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
@@ -128,7 +135,7 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 int RunGame(const Options& options) {
     std::optional<RunReplay> replay;
     try {
-        replay.emplace(options, FindAssets(options));
+        replay.emplace(options, FindAssets(options), kFirstScene);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -181,6 +188,7 @@ int RunGame(const Options& options) {
     }
     try {
         LoadCollisionMatrix(assets);
+        Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
         Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {

@@ -10,10 +10,15 @@
 namespace Rollshot::App {
 namespace {
 
-// The first scene when the command line names none.
-constexpr const char* kFirstScene = "Sandbox";
 // The runtime's random source starts from this seed when none is given.
 constexpr uint64_t kDefaultSeed = 1;
+
+// What of the data folder a run starts from and a replay carries: saved progress, preferences,
+// the terms the player accepted. Never the backend's settings, session token or queued events:
+// a replay is a file players send around, and secrets must not travel in it.
+bool KeptInReplay(const std::string& path) {
+    return path.starts_with("Save/") || path == "preferences.json" || path == "Backend/terms.json";
+}
 
 std::string Hex(uint64_t v) {
     return Rollshot::Stage::FormatStateHash(v);
@@ -21,7 +26,8 @@ std::string Hex(uint64_t v) {
 
 }  // namespace
 
-RunReplay::RunReplay(const Options& options, const std::filesystem::path& assets) {
+RunReplay::RunReplay(const Options& options, const std::filesystem::path& assets,
+                     const std::string& firstScene) {
     if (!options.recordFile && !options.replayFile) {
         return;
     }
@@ -41,7 +47,7 @@ RunReplay::RunReplay(const Options& options, const std::filesystem::path& assets
     _recording = true;
     _header.seed = options.seed.value_or(kDefaultSeed);
     _header.contentHash = content;
-    _header.scene = options.scene.value_or(kFirstScene);
+    _header.scene = options.scene.value_or(firstScene);
 }
 
 RunReplay::~RunReplay() {
@@ -53,7 +59,7 @@ RunReplay::~RunReplay() {
 
 std::filesystem::path RunReplay::DataDir(const std::filesystem::path& wanted) {
     if (_recording) {
-        _header.files = Engine::SnapshotFolder(wanted);
+        _header.files = Engine::SnapshotFolder(wanted, KeptInReplay);
         return wanted;
     }
     if (!_replay) {
@@ -65,6 +71,11 @@ std::filesystem::path RunReplay::DataDir(const std::filesystem::path& wanted) {
         throw Engine::RecordingError(pattern + ": cannot make a folder for the replay's data");
     }
     _replayDataDir = pattern;
+    // A replay plays offline: it must not reach the backend (and send a player's run again).
+    for (const char* name : {"ROLLSHOT_BACKEND_ENVIRONMENT", "ROLLSHOT_BACKEND_URL",
+                             "ROLLSHOT_CLIENT_ID", "ROLLSHOT_CLIENT_SECRET"}) {
+        unsetenv(name);
+    }
     Engine::RestoreFolder(_header.files, _replayDataDir);
     return _replayDataDir;
 }

@@ -22,8 +22,10 @@ namespace Rollshot::App {
 class RunReplay {
 public:
     // Reads --replay's file and checks it against the content in `assets`; throws with one line
-    // (the file and what is wrong) for a missing, damaged or foreign file.
-    explicit RunReplay(const Options& options, const std::filesystem::path& assets);
+    // (the file and what is wrong) for a missing, damaged or foreign file. `firstScene`: where
+    // a run starts when the command line names no scene.
+    RunReplay(const Options& options, const std::filesystem::path& assets,
+              const std::string& firstScene);
     ~RunReplay();
     RunReplay(const RunReplay&) = delete;
     RunReplay& operator=(const RunReplay&) = delete;
