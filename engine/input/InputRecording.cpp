@@ -500,11 +500,9 @@ RecordingPlatform::RecordingPlatform(std::unique_ptr<Platform> inner,
                                      std::unique_ptr<InputRecordingWriter> writer)
     : _inner(std::move(inner)), _writer(std::move(writer)) {}
 
-RecordingPlatform::~RecordingPlatform() {
-    if (_input) {
-        _input->SetObserver(nullptr);
-    }
-}
+// The runtime that owns this platform destroys its services (the input among them) first, so
+// the input's hooks into this platform never outlive it; it is not touched here.
+RecordingPlatform::~RecordingPlatform() = default;
 
 double RecordingPlatform::BeginFrame(const TimeState& time) {
     double real = _inner->BeginFrame(time);
@@ -527,11 +525,7 @@ void RecordingPlatform::PollInput(Runtime& engine) {
 ReplayPlatform::ReplayPlatform(std::unique_ptr<Platform> inner, InputRecording recording)
     : _inner(std::move(inner)), _recording(std::move(recording)) {}
 
-ReplayPlatform::~ReplayPlatform() {
-    if (_input) {
-        _input->SetSource(nullptr);
-    }
-}
+ReplayPlatform::~ReplayPlatform() = default;
 
 double ReplayPlatform::BeginFrame(const TimeState& time) {
     _inner->BeginFrame(time);
