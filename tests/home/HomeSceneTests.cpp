@@ -9,6 +9,9 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "src/data/PreferencesStore.h"
 #include "src/debug/DebugOptions.h"
@@ -345,6 +348,34 @@ TEST_F(HomeSceneTest, TheHeroOnShowTurnsAndFollowsTheSelectorsFocusWithoutComing
     world->RunFrames(1);
     EXPECT_EQ(Find<Rollshot::Combat::HeroController>(), nullptr);
     EXPECT_EQ(viewer->GetTransform().ChildCount(), 2);  // the body and the bow, once
+}
+
+TEST_F(HomeSceneTest, ThePhoneLayoutFitsAPortraitPhoneAndALandscapeWindow) {
+    struct Size {
+        int width, height;
+    } sizes[] = {{1080, 1920}, {750, 1334}, {1280, 1000}, {1920, 1080}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Engine::Screen::SetSize(size.width, size.height);
+        Engine::UI::Canvas::ForceUpdateCanvases();
+        const Engine::UI::Rect screen(0, 0, static_cast<float>(size.width),
+                                      static_cast<float>(size.height));
+        auto bounds = [](Engine::UI::Button* button) {
+            return button->GetSceneObject()
+                .GetComponent<Engine::UI::RectTransform>()
+                ->ScreenBounds();
+        };
+        const auto play = bounds(Home().playButton);
+        const auto heroes = bounds(Home().heroSelectorButton);
+        const auto settings = bounds(Home().settingsButton);
+        for (const auto& r : {play, heroes, settings}) {
+            EXPECT_TRUE(screen.Contains(r.Min()) && screen.Contains(r.Max()));
+            // Thumb-sized: at least 7 % of the screen's height.
+            EXPECT_GE(r.height, 0.07f * static_cast<float>(size.height));
+        }
+        EXPECT_TRUE(heroes.xMax() <= play.xMin());
+    }
+    Engine::Screen::SetSize(1080, 1920);
 }
 
 TEST(GameSettingsTest, DamagedEntriesKeepTheirDefaultsAndSayWhich) {
