@@ -28,6 +28,7 @@
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/toolbox/RoutineRunner.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace StageTest {
 namespace {
@@ -156,6 +157,7 @@ StageWorld::StageWorld() : runtime(std::make_unique<Engine::FixedStepPlatform>(F
     Rollshot::Composition::RegisterInjectable<TestProjectContext>();
     Rollshot::Sandbox::RegisterTypes();
     Rollshot::Stage::RegisterStageTypes();
+    Rollshot::UI::RegisterTypes();  // the scene's screens
     Rollshot::Composition::Startup::Install(runtime);
     Engine::AssetDatabase::Install(runtime, dir.Path() / "assets");
     // The layers and which of them meet, as the game reads them.

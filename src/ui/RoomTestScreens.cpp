@@ -1,0 +1,139 @@
+#include "src/ui/RoomTestScreens.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "src/composition/InjectionContainer.h"
+#include "src/gameplay/combat/HeroController.h"
+#include "src/gameplay/stage/RoomManager.h"
+#include "src/gameplay/stage/TutorialData.h"
+#include "src/ui/DamageVignetteScreen.h"
+#include "src/ui/EnemyHealthScreen.h"
+#include "src/ui/HeroStatusScreen.h"
+#include "src/ui/PauseScreen.h"
+#include "src/ui/PraiseMessageScreen.h"
+#include "src/ui/StageCompleteScreen.h"
+#include "src/ui/TutorialScreen.h"
+
+namespace Rollshot::UI {
+
+void RoomTestScreens::DeclareFields(Engine::FieldTable<RoomTestScreens>& f) {
+    f.Field("settings", &RoomTestScreens::settings);
+    f.Field("tutorialConfigData", &RoomTestScreens::tutorialConfigData);
+    f.Field("stageIndex", &RoomTestScreens::stageIndex);
+    f.Field("showScreenAfterFrames", &RoomTestScreens::showScreenAfterFrames);
+    f.Field("showTutorials", &RoomTestScreens::showTutorials);
+}
+
+void RoomTestScreens::DeclareInjections(Rollshot::Composition::InjectionTable<RoomTestScreens>& t) {
+    t.Field(&RoomTestScreens::_roomManager);
+}
+
+void RoomTestScreens::OnReady() {
+    if (_initialized || !settings) {
+        return;
+    }
+    _initialized = true;
+    auto& injector = Rollshot::Composition::InjectionContainer::Instance().Injector();
+    if (!injector.Get<Rollshot::Data::CurrencyModel>()) {
+        injector.Bind<Rollshot::Data::CurrencyModel>(&_wallet);
+        _walletBound = true;
+    }
+    _frame.Initialize(*settings, nullptr);
+    _frame.Open<HeroStatusScreen>();
+    _frame.Open<EnemyHealthScreen>();
+    _frame.Open<DamageVignetteScreen>();
+    _frame.Open<PraiseMessageScreen>();
+
+    HeroStatusScreen& status = _frame.Get<HeroStatusScreen>();
+    _subscriptions.push_back(status.OnPause.Subscribe([this] { Pause(); }));
+    PauseScreen& pause = _frame.Get<PauseScreen>();
+    _subscriptions.push_back(pause.OnCloseEvent.Subscribe([this](UIScreen<>&) { Resume(); }));
+    // No home to go back to here: quitting resumes the room.
+    _subscriptions.push_back(pause.OnQuit.Subscribe([this] { _frame.Close<PauseScreen>(); }));
+    RoomCompleteScreen& roomComplete = _frame.Get<RoomCompleteScreen>();
+    _subscriptions.push_back(
+        roomComplete.OnContinue.Subscribe([this] { _frame.Close<RoomCompleteScreen>(); }));
+
+    _subscriptions.push_back(_roomManager->OnRoomStart.Subscribe([this](int roomIndex) {
+        if (_frame.Get<RoomCompleteScreen>().IsOpened()) {
+            _frame.Close<RoomCompleteScreen>();
+        }
+        ShowPrompts(roomIndex);
+    }));
+    _subscriptions.push_back(
+        _roomManager->OnRoomComplete.Subscribe([this] { _frame.Open<RoomCompleteScreen>(); }));
+
+    if (const char* show = std::getenv("ROLLSHOT_SHOW_SCREEN")) {
+        _showScreen = show;
+    }
+}
+
+void RoomTestScreens::ShowPrompts(int roomIndex) {
+    if (!tutorialConfigData || !showTutorials) {
+        return;
+    }
+    std::vector<const Rollshot::Stage::TutorialData*> prompts;
+    tutorialConfigData->PromptsFor(stageIndex, roomIndex, prompts);
+    for (const Rollshot::Stage::TutorialData* prompt : prompts) {
+        TutorialScreen& screen =
+            _frame.Open<TutorialScreen, const Rollshot::Stage::TutorialData*>(prompt);
+        Engine::Time::SetTimeScale(0);
+        _subscriptions.push_back(
+            screen.OnCloseEvent.Subscribe([](UIScreen<>&) { Engine::Time::SetTimeScale(1); }));
+    }
+}
+
+void RoomTestScreens::Pause() {
+    Engine::Time::SetTimeScale(0);
+    _frame.Open<PauseScreen>();
+}
+
+void RoomTestScreens::Resume() {
+    Engine::Time::SetTimeScale(1);
+}
+
+void RoomTestScreens::Update() {
+    if (_showScreen.empty() || ++_frames != showScreenAfterFrames) {
+        return;
+    }
+    if (!OpenByName(_showScreen)) {
+        Engine::Log::Error("ROLLSHOT_SHOW_SCREEN: no screen {} in the room test", _showScreen);
+    }
+}
+
+bool RoomTestScreens::OpenByName(const std::string& name) {
+    if (name == "PauseScreen") {
+        Pause();
+    } else if (name == "RoomCompleteScreen") {
+        _frame.Open<RoomCompleteScreen>();
+    } else if (name == "StageCompleteScreen") {
+        _frame.Open<StageCompleteScreen>();
+    } else if (name == "GameOverScreen") {
+        _frame.Open<GameOverScreen>();
+    } else if (name == "TutorialScreen") {
+        if (tutorialConfigData && !tutorialConfigData->Tutorials().empty()) {
+            Engine::Time::SetTimeScale(0);
+            _frame.Open<TutorialScreen, const Rollshot::Stage::TutorialData*>(
+                tutorialConfigData->Tutorials().front());
+        }
+    } else if (name == "PraiseMessageScreen") {
+        _frame.Get<PraiseMessageScreen>().Show("AWESOME!");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void RoomTestScreens::OnDestroy() {
+    _subscriptions.clear();
+    if (_walletBound) {
+        Rollshot::Composition::InjectionContainer::Instance()
+            .Injector()
+            .Unbind<Rollshot::Data::CurrencyModel>(&_wallet);
+        _walletBound = false;
+    }
+}
+
+}  // namespace Rollshot::UI
