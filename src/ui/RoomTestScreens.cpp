@@ -64,6 +64,8 @@ void RoomTestScreens::OnReady() {
     }));
     _subscriptions.push_back(
         _roomManager->OnRoomComplete.Subscribe([this] { _frame.Open<RoomCompleteScreen>(); }));
+    _subscriptions.push_back(_frame.Get<TutorialScreen>().OnCloseEvent.Subscribe(
+        [this](UIScreen<>&) { ShowNextPrompt(); }));
 
     if (const char* show = std::getenv("ROLLSHOT_SHOW_SCREEN")) {
         _showScreen = show;
@@ -74,15 +76,21 @@ void RoomTestScreens::ShowPrompts(int roomIndex) {
     if (!tutorialConfigData || !showTutorials) {
         return;
     }
-    std::vector<const Rollshot::Stage::TutorialData*> prompts;
-    tutorialConfigData->PromptsFor(stageIndex, roomIndex, prompts);
-    for (const Rollshot::Stage::TutorialData* prompt : prompts) {
-        TutorialScreen& screen =
-            _frame.Open<TutorialScreen, const Rollshot::Stage::TutorialData*>(prompt);
-        Engine::Time::SetTimeScale(0);
-        _subscriptions.push_back(
-            screen.OnCloseEvent.Subscribe([](UIScreen<>&) { Engine::Time::SetTimeScale(1); }));
+    tutorialConfigData->PromptsFor(stageIndex, roomIndex, _prompts);
+    _nextPrompt = 0;
+    if (!_frame.Get<TutorialScreen>().IsOpened()) {
+        ShowNextPrompt();
     }
+}
+
+void RoomTestScreens::ShowNextPrompt() {
+    if (_nextPrompt >= _prompts.size()) {
+        Engine::Time::SetTimeScale(1);
+        return;
+    }
+    const Rollshot::Stage::TutorialData* prompt = _prompts[_nextPrompt++];
+    Engine::Time::SetTimeScale(0);
+    _frame.Open<TutorialScreen, const Rollshot::Stage::TutorialData*>(prompt);
 }
 
 void RoomTestScreens::Pause() {
@@ -114,9 +122,9 @@ bool RoomTestScreens::OpenByName(const std::string& name) {
         _frame.Open<GameOverScreen>();
     } else if (name == "TutorialScreen") {
         if (tutorialConfigData && !tutorialConfigData->Tutorials().empty()) {
-            Engine::Time::SetTimeScale(0);
-            _frame.Open<TutorialScreen, const Rollshot::Stage::TutorialData*>(
-                tutorialConfigData->Tutorials().front());
+            _prompts.assign(1, tutorialConfigData->Tutorials().front());
+            _nextPrompt = 0;
+            ShowNextPrompt();
         }
     } else if (name == "PraiseMessageScreen") {
         _frame.Get<PraiseMessageScreen>().Show("AWESOME!");

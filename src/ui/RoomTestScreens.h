@@ -14,6 +14,7 @@
 namespace Rollshot::Stage {
 class RoomManager;
 class TutorialConfigData;
+class TutorialData;
 }  // namespace Rollshot::Stage
 
 namespace Rollshot::UI {
@@ -39,6 +40,7 @@ private:
     void Pause();
     void Resume();
     void ShowPrompts(int roomIndex);
+    void ShowNextPrompt();
 
     Rollshot::Stage::RoomManager* _roomManager = nullptr;
     const UISettingsData* settings = nullptr;
@@ -56,6 +58,9 @@ private:
     bool _initialized = false;
     int _frames = 0;
     std::string _showScreen;
+    // The room's prompts still to show: the screen shows one prompt at a time.
+    std::vector<const Rollshot::Stage::TutorialData*> _prompts;
+    size_t _nextPrompt = 0;
     std::vector<Engine::Subscription> _subscriptions;
 };
 
