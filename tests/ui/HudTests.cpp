@@ -8,9 +8,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "src/composition/InjectionContainer.h"
@@ -413,6 +416,100 @@ TEST_F(HudTest, EachPromptOfARoomIsShownInTurnWithTimeStoppedAndCloseComesAfterR
     world.Frames(1);
     EXPECT_TRUE(tutorial.IsOpened());
     EXPECT_EQ(tutorial.TitleText()->text, "ROLL");
+}
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+Box ScreenBox(Engine::SceneObject& object) {
+    auto corners = object.GetComponent<Engine::UI::RectTransform>()->ScreenCorners();
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+// Every drawn rectangle of `object` and below lies inside the screen, less its safe-area insets
+// when `safe` (the shades behind dialogs cover the whole screen on purpose).
+void ExpectInside(Engine::SceneObject& object, const Box& screen, const std::string& where) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (object.GetComponent<Engine::UI::Graphic>() && object.Name() != "Shade" &&
+        object.Name() != "Vignette" && object.Name() != "Fade") {
+        Box b = ScreenBox(object);
+        EXPECT_TRUE(b.x0 >= screen.x0 - 0.5f && b.y0 >= screen.y0 - 0.5f &&
+                    b.x1 <= screen.x1 + 0.5f && b.y1 <= screen.y1 + 0.5f)
+            << where << ": " << object.Name() << " at " << b.x0 << "," << b.y0 << " - " << b.x1
+            << "," << b.y1;
+    }
+    for (const auto& child : object.Children()) {
+        ExpectInside(*child, screen, where);
+    }
+}
+
+// The direct children of `parent` with a rectangle do not overlap one another.
+void ExpectApart(Engine::SceneObject& parent, const std::string& where) {
+    std::vector<Engine::SceneObject*> shown;
+    for (const auto& child : parent.Children()) {
+        if (child->ActiveInHierarchy() && child->GetComponent<Engine::UI::RectTransform>()) {
+            shown.push_back(child.get());
+        }
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            EXPECT_FALSE(ScreenBox(*shown[i]).Overlaps(ScreenBox(*shown[j])))
+                << where << ": " << shown[i]->Name() << " and " << shown[j]->Name();
+        }
+    }
+}
+
+// Phones in portrait (9:16 and 9:19.5, the taller one with a notch and a home bar) and a
+// landscape window.
+TEST_F(HudTest, EveryScreenFitsInsideTheSafeAreaWithNothingOverlapping) {
+    StageSettings settings;
+    settings.screens = {{"showTutorials", true}, {"stageIndex", 0}};
+    world.Write("data/tutorials/long", R"({"type": "TutorialData", "Title": "ROLL",
+        "Description": "Flick the stick to its edge and let go to roll through enemy shots.",
+        "DescriptionSprite": "star", "StageIndex": 0, "RoomIndex": 0})");
+    world.Write("data/tutorials/config",
+                R"({"type": "TutorialConfigData", "tutorials": ["@data/tutorials/long"]})");
+    Start(20, settings);
+    world.rooms->LoadRoom(0);
+    world.Frames(1);
+    Frame().Open<StageCompleteScreen>();
+    world.Frames(30);  // open animations
+
+    struct Size {
+        int width, height, left, bottom, right, top;
+    };
+    for (Size size : {Size{1080, 1920, 0, 0, 0, 0}, Size{1170, 2532, 0, 102, 0, 141},
+                      Size{1280, 720, 0, 0, 0, 0}, Size{540, 960, 0, 0, 0, 0}}) {
+        Engine::Screen::SetSize(size.width, size.height);
+        Engine::Screen::SetSafeAreaInsets(size.left, size.bottom, size.right, size.top);
+        world.Frames(1);
+        std::string where = std::to_string(size.width) + "x" + std::to_string(size.height);
+        Box safe{static_cast<float>(size.left), static_cast<float>(size.bottom),
+                 static_cast<float>(size.width - size.right),
+                 static_cast<float>(size.height - size.top)};
+
+        Engine::SceneObject& hud = Frame().Get<HeroStatusScreen>().GetSceneObject();
+        ExpectInside(*hud.Find("SafeArea"), safe, where);
+        ExpectApart(*hud.Find("SafeArea"), where + " hud");
+        for (Engine::SceneObject* dialog : {&Frame().Get<PauseScreen>().GetSceneObject(),
+                                            &Frame().Get<RoomCompleteScreen>().GetSceneObject(),
+                                            &Frame().Get<StageCompleteScreen>().GetSceneObject(),
+                                            &Frame().Get<GameOverScreen>().GetSceneObject(),
+                                            &Frame().Get<TutorialScreen>().GetSceneObject()}) {
+            bool wasOpen = dialog->ActiveSelf();
+            dialog->SetActive(true);
+            world.Frames(1);
+            ExpectInside(*dialog, safe, where + " " + dialog->Name());
+            ExpectApart(*dialog->Find("Panel"), where + " " + dialog->Name());
+            dialog->SetActive(wasOpen);
+        }
+    }
+    Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    Engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace
