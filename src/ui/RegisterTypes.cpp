@@ -5,6 +5,8 @@
 #include "src/ui/AmmoIcon.h"
 #include "src/ui/CurrencyBar.h"
 #include "src/ui/DamageVignetteScreen.h"
+#include "src/ui/DooberElement.h"
+#include "src/ui/DooberPanel.h"
 #include "src/ui/EnemyHealthScreen.h"
 #include "src/ui/HealthBar.h"
 #include "src/ui/HealthSliderBar.h"
@@ -59,6 +61,8 @@ void RegisterTypes() {
     RegisterInjectable<GameOverScreen>();
     Engine::ClassRegistry::Register<TutorialScreen>();
     RegisterInjectable<RoomTestScreens>();
+    Engine::ClassRegistry::Register<DooberElement>();
+    Engine::ClassRegistry::Register<DooberPanel>();
 }
 
 }  // namespace Rollshot::UI
