@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/gameplay/combat/HeroController.h"
+#include "src/gameplay/stage/GameInfo.h"
 #include "src/gameplay/stage/RoomManager.h"
 #include "src/gameplay/stage/TutorialData.h"
 #include "src/ui/DamageVignetteScreen.h"
@@ -28,6 +29,7 @@ void RoomTestScreens::DeclareFields(Engine::FieldTable<RoomTestScreens>& f) {
 
 void RoomTestScreens::DeclareInjections(Rollshot::Composition::InjectionTable<RoomTestScreens>& t) {
     t.Field(&RoomTestScreens::_roomManager);
+    t.Field(&RoomTestScreens::_gameInfo);
 }
 
 void RoomTestScreens::OnReady() {
@@ -57,13 +59,28 @@ void RoomTestScreens::OnReady() {
         roomComplete.OnContinue.Subscribe([this] { _frame.Close<RoomCompleteScreen>(); }));
 
     _subscriptions.push_back(_roomManager->OnRoomStart.Subscribe([this](int roomIndex) {
+        _roomIndex = roomIndex;
         if (_frame.Get<RoomCompleteScreen>().IsOpened()) {
             _frame.Close<RoomCompleteScreen>();
         }
         ShowPrompts(roomIndex);
     }));
+    _subscriptions.push_back(_roomManager->OnRoomComplete.Subscribe([this] {
+        bool last = _roomIndex + 1 >= static_cast<int>(_gameInfo->Rooms().size());
+        if (last) {
+            _frame.Close<HeroStatusScreen>();
+            _frame.Open<StageCompleteScreen>();
+        } else {
+            _frame.Open<RoomCompleteScreen>();
+        }
+    }));
+    StageCompleteScreen& stageComplete = _frame.Get<StageCompleteScreen>();
     _subscriptions.push_back(
-        _roomManager->OnRoomComplete.Subscribe([this] { _frame.Open<RoomCompleteScreen>(); }));
+        stageComplete.OnContinue.Subscribe([this] { _frame.Close<StageCompleteScreen>(); }));
+    GameOverScreen& gameOver = _frame.Get<GameOverScreen>();
+    _subscriptions.push_back(gameOver.OnRevive.Subscribe([this] { Revive(false); }));
+    // No home here either: continuing plays the room again.
+    _subscriptions.push_back(gameOver.OnContinue.Subscribe([this] { Revive(true); }));
     _subscriptions.push_back(_frame.Get<TutorialScreen>().OnCloseEvent.Subscribe(
         [this](UIScreen<>&) { ShowNextPrompt(); }));
 
@@ -102,7 +119,34 @@ void RoomTestScreens::Resume() {
     Engine::Time::SetTimeScale(1);
 }
 
+void RoomTestScreens::WatchHero() {
+    if (_heroController) {
+        return;
+    }
+    auto& injector = Rollshot::Composition::InjectionContainer::Instance().Injector();
+    _heroController = injector.Get<Rollshot::Combat::HeroController>();
+    if (!_heroController) {
+        return;
+    }
+    _subscriptions.push_back(_heroController->OnDead.Subscribe([this] {
+        Engine::Time::SetTimeScale(0);
+        _frame.Close<HeroStatusScreen>();
+        _frame.Open<GameOverScreen>();
+    }));
+}
+
+void RoomTestScreens::Revive(bool replayRoom) {
+    _frame.Close<GameOverScreen>();
+    Engine::Time::SetTimeScale(1);
+    _heroController->Revive();
+    _frame.Open<HeroStatusScreen>();
+    if (replayRoom) {
+        _roomManager->LoadRoom(_roomIndex);
+    }
+}
+
 void RoomTestScreens::Update() {
+    WatchHero();
     if (_showScreen.empty() || ++_frames != showScreenAfterFrames) {
         return;
     }

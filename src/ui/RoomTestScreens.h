@@ -11,7 +11,11 @@
 #include "src/data/CurrencyModel.h"
 #include "src/ui/UIFrame.h"
 
+namespace Rollshot::Combat {
+class HeroController;
+}
 namespace Rollshot::Stage {
+class GameInfo;
 class RoomManager;
 class TutorialConfigData;
 class TutorialData;
@@ -22,7 +26,8 @@ namespace Rollshot::UI {
 // The gameplay screens over the room test scene, driven the way the stage flow drives them: the
 // heads-up display, the enemies' bars, the vignette and the praise overlay stay open; pause
 // stops time until resumed; rooms show their tutorial prompts with time stopped; between rooms
-// the room-complete screen shows until the next room starts.
+// the room-complete screen shows until the next room starts, after the last one the
+// stage-complete screen; a dead hero gets the game-over screen (revive, or play the room again).
 class RoomTestScreens : public Engine::Component, public Rollshot::Composition::IInjectionReady {
 public:
     static void DeclareFields(Engine::FieldTable<RoomTestScreens>& f);
@@ -41,8 +46,14 @@ private:
     void Resume();
     void ShowPrompts(int roomIndex);
     void ShowNextPrompt();
+    // The hero is made after the screens: found once it is bound.
+    void WatchHero();
+    void Revive(bool replayRoom);
 
     Rollshot::Stage::RoomManager* _roomManager = nullptr;
+    Rollshot::Stage::GameInfo* _gameInfo = nullptr;
+    Rollshot::Combat::HeroController* _heroController = nullptr;
+    int _roomIndex = 0;
     const UISettingsData* settings = nullptr;
     const Rollshot::Stage::TutorialConfigData* tutorialConfigData = nullptr;
     int stageIndex = 0;

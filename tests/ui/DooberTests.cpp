@@ -67,7 +67,10 @@ protected:
             arrivals.push_back(f);
             arrivalTimes.push_back(Engine::Time::GameTime());
         };
-        payload->DooberCompleted = [this] { ++completed; };
+        payload->DooberCompleted = [this] {
+            ++completed;
+            completedTime = Engine::Time::GameTime();
+        };
         payload->DooberCancelled = [this] { ++cancelled; };
         return payload;
     }
@@ -86,6 +89,7 @@ protected:
     std::vector<float> arrivals;
     std::vector<double> arrivalTimes;
     int completed = 0;
+    double completedTime = 0;
     int cancelled = 0;
 };
 
@@ -121,6 +125,9 @@ TEST_F(DooberTest, ABurstIsStaggeredAndOnlyItsFirstElementPlaysItsLeaveClip) {
     }
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Flying(), 0);
+    // The first element's leave clip ends at 0.7 s; the last element, without one, is pooled on
+    // arrival at 1.0 s and the payload completes then (a leave clip would take it to 1.1 s).
+    EXPECT_NEAR(completedTime - start, 1.0, 3 * Delta);
 }
 
 TEST_F(DooberTest, AnEmptyBurstCompletesAtOnce) {

@@ -418,6 +418,33 @@ TEST_F(HudTest, EachPromptOfARoomIsShownInTurnWithTimeStoppedAndCloseComesAfterR
     EXPECT_EQ(tutorial.TitleText()->text, "ROLL");
 }
 
+TEST_F(HudTest, ADeadHeroGetsTheGameOverScreenAndTheLastRoomTheStageComplete) {
+    Start(2);
+    world.rooms->LoadRoom(0);
+    world.Frames(2);
+    Hit(2);
+    GameOverScreen& over = Frame().Get<GameOverScreen>();
+    EXPECT_TRUE(over.IsOpened());
+    EXPECT_FALSE(Frame().Get<HeroStatusScreen>().IsOpened());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    over.ReviveButton()->onClick.Raise();
+    EXPECT_FALSE(over.IsOpened());
+    EXPECT_TRUE(Frame().Get<HeroStatusScreen>().IsOpened());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.hero->Hp(), 2.0f);
+
+    world.rooms->ForceComplete();  // the first of two rooms
+    ASSERT_TRUE(world.RunUntil([&] { return Frame().Get<RoomCompleteScreen>().IsOpened(); }, 5));
+    EXPECT_FALSE(Frame().Get<StageCompleteScreen>().IsOpened());
+    world.rooms->LoadRoom(1);
+    world.Frames(1);
+    EXPECT_FALSE(Frame().Get<RoomCompleteScreen>().IsOpened());
+    world.rooms->ForceComplete();
+    ASSERT_TRUE(world.RunUntil([&] { return Frame().Get<StageCompleteScreen>().IsOpened(); }, 5));
+    EXPECT_FALSE(Frame().Get<RoomCompleteScreen>().IsOpened());
+    EXPECT_FALSE(Frame().Get<HeroStatusScreen>().IsOpened());
+}
+
 struct Box {
     float x0, y0, x1, y1;
     bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
