@@ -213,10 +213,11 @@ def home_screen():
 
 def currency_screen():
     return screen_root("HomeCurrencyScreen", {
-        "type": "HomeCurrencyScreen", "coinText": "#Phone/Coins/Amount:Text",
-        "currency": "@data/currencies/coin"}, [
+        "type": "HomeCurrencyScreen", "coinCurrencyBar": "#Phone/Coins:CurrencyBar"}, [
         phone(obj("Coins", rect((1, 1), pos=(-190, -125), size=(310, 120)),
-                  image("pill", "#0f1a2c", sliced=True, pixelsPerUnitMultiplier=0.3), children=[
+                  image("pill", "#0f1a2c", sliced=True, pixelsPerUnitMultiplier=0.3),
+                  {"type": "CurrencyBar", "currencyText": "#Phone/Coins/Amount:Text",
+                   "currencyData": "@data/currencies/coin"}, children=[
                       obj("Icon", rect((0, 0.5), pos=(62, 0), size=(90, 90)), image("coin")),
                       label("Amount", "{0}", 60, GOLD, "MiddleLeft",
                             r=rect((0, 0), (1, 1), (55, 0), (-140, 0), (0.5, 0.5)),

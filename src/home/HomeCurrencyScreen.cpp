@@ -1,16 +1,12 @@
 #include "src/home/HomeCurrencyScreen.h"
 
-#include <cmath>
-
-#include "engine/ui/Text.h"
-#include "src/data/CurrencyData.h"
 #include "src/data/CurrencyModel.h"
+#include "src/ui/CurrencyBar.h"
 
 namespace Rollshot::Home {
 
 void HomeCurrencyScreen::DeclareFields(Engine::FieldTable<HomeCurrencyScreen>& f) {
-    f.Field("coinText", &HomeCurrencyScreen::coinText);
-    f.Field("currency", &HomeCurrencyScreen::currency);
+    f.Field("coinCurrencyBar", &HomeCurrencyScreen::coinCurrencyBar);
 }
 
 void HomeCurrencyScreen::DeclareInjections(
@@ -19,20 +15,9 @@ void HomeCurrencyScreen::DeclareInjections(
 }
 
 void HomeCurrencyScreen::Start() {
-    if (!_currencyModel || !currency) {
-        return;
+    if (coinCurrencyBar && _currencyModel) {
+        coinCurrencyBar->Initialize(*_currencyModel);
     }
-    _changed = _currencyModel->OnCurrencyChanged().Subscribe(
-        [this](const std::string& uid) { Refresh(uid); });
-    Refresh(currency->Uid());
-}
-
-void HomeCurrencyScreen::Refresh(const std::string& uid) {
-    if (!coinText || uid != currency->Uid()) {
-        return;
-    }
-    coinText->SetFormatted(
-        static_cast<long long>(std::floor(_currencyModel->GetValue(currency->Uid()))));
 }
 
 }  // namespace Rollshot::Home

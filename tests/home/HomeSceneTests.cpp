@@ -30,6 +30,7 @@
 #include "src/home/SagaMapNodeController.h"
 #include "src/home/SettingsScreen.h"
 #include "src/home/UpgradeBadgeController.h"
+#include "src/ui/CurrencyBar.h"
 #include "tests/home/HomeWorld.h"
 
 using Rollshot::Combat::HeroData;
@@ -98,9 +99,9 @@ TEST_F(HomeSceneTest, HomeOpensTheMapAndTheCoinsAndAnnouncesNothingForANewPlayer
     auto* coins = Find<Rollshot::Home::HomeCurrencyScreen>();
     ASSERT_NE(coins, nullptr);
     EXPECT_TRUE(coins->IsOpened());
-    EXPECT_EQ(TextOf(coins->coinText), "0");
+    EXPECT_EQ(TextOf(coins->coinCurrencyBar->CurrencyText()), "0");
     SetCoins(345);
-    EXPECT_EQ(TextOf(coins->coinText), "345");
+    EXPECT_EQ(TextOf(coins->coinCurrencyBar->CurrencyText()), "345");
     EXPECT_EQ(Announced(), "");
     EXPECT_EQ(Home().sagaMapController->Stages().size(), 11u);
 }
