@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -15,8 +16,10 @@ struct RunResult {
     std::string output;  // stderr and stdout together
 };
 
-RunResult RunRollshot(const std::string& args) {
-    std::string command = std::string(ROLLSHOT_EXE) + " " + args + " 2>&1";
+// `env`: settings for the child's environment, as "NAME=value ...".
+RunResult RunRollshot(const std::string& args, const std::string& env = "") {
+    std::string command =
+        "env -u ROLLSHOT_DATA_DIR " + env + " " + std::string(ROLLSHOT_EXE) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer;
@@ -82,6 +85,64 @@ TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_EQ(r.output, c.line) << c.args;
     }
+}
+
+TEST_F(RollshotRunTest, AnUnusableDataDirectoryIsSaidInOneLineAtStart) {
+    Write("scenes/Empty.json", R"({"objects": [{"name": "Nothing"}]})");
+    std::filesystem::path file = data.Path() / "taken";
+    std::ofstream(file) << "not a folder";
+    std::string scene = "--headless --assets " + assets.Path().string() + " --scene Empty";
+
+    // Chosen on the command line or in the environment: the start stops.
+    RunResult r = RunRollshot(scene + " --frames 3 --data-dir " + file.string());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.output, "rollshot: cannot keep progress in " + file.string() + ": it is a file\n");
+    r = RunRollshot(scene + " --frames 3", "ROLLSHOT_DATA_DIR=" + (file / "inner").string());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(
+        r.output.rfind("rollshot: cannot keep progress in " + (file / "inner").string() + ": ", 0),
+        0u)
+        << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+
+    // The platform's own place: the game plays on and says once that nothing is kept.
+    r = RunRollshot(scene + " --frames 30", "XDG_DATA_HOME=" + file.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.rfind("rollshot: progress will not be saved: cannot write to " +
+                                 (file / "Rollshot").string() + ": ",
+                             0),
+              0u)
+        << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+
+    // A usable place says nothing.
+    r = RunRollshot(scene + " --frames 3 --data-dir " + (data.Path() / "fresh").string());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "");
+    EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "fresh"));
+}
+
+TEST_F(RollshotRunTest, BrokenProjectTemplateOrCollisionFileStopsTheStartWithOneLine) {
+    Write("scenes/Empty.json", R"({"objects": [{"name": "Nothing"}]})");
+    std::string folder = assets.Path().filename().string();
+
+    Write("resources/ProjectContext.json",
+          R"({"name": "ProjectContext", "components": [{"type": "Nope"}]})");
+    RunResult r = RunRollshot(Common() + " --scene Empty --frames 5");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.output, "rollshot: " + folder +
+                            "/resources/ProjectContext.json: components[0].type: unknown "
+                            "component type \"Nope\"\n");
+    std::filesystem::remove(assets.Path() / "resources" / "ProjectContext.json");
+
+    // A number too large for a double is the JSON library's error; it still names the file.
+    Write("physics.json", R"({"layers": ["Enemy"], "ignore": [["Enemy", 1e309]]})");
+    r = RunRollshot(Common() + " --scene Empty --frames 5");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.output.rfind("rollshot: " + folder + "/physics.json: not valid JSON: ", 0), 0u)
+        << r.output;
+    EXPECT_NE(r.output.find("1e309"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
 }  // namespace
