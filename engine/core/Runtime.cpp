@@ -174,8 +174,8 @@ template <typename F>
 void Runtime::Call(Component& c, F&& f) {
     try {
         f(c);
-    } catch (const std::exception& e) {
-        Log::Exception(e);
+    } catch (...) {
+        Log::CurrentException();
     }
 }
 
