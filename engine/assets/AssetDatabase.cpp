@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Layers.h"
@@ -302,13 +303,21 @@ DataAsset& AssetDatabase::LoadAsset(std::string_view path) {
     auto* asset = static_cast<DataAsset*>(made.release());
     asset->SetAssetPath(key);
     // Cached before its fields are read, so that assets can refer to each other in a circle.
+    size_t mark = _journal.size();
+    _journal.push_back({false, key});
     auto& slot = _assets[key];
     slot.reset(asset);
     try {
         reader.Guarded([&] { ReadFields(info->fields, asset, json, reader, info->name); });
+        if (std::optional<std::string> problem = asset->LoadProblem()) {
+            reader.Fail(*problem);
+        }
     } catch (...) {
-        _assets.erase(key);
+        RollBack(mark);
         throw;
+    }
+    if (mark == 0) {
+        _journal.clear();
     }
     return *asset;
 }
@@ -325,6 +334,7 @@ SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
     Json json = ParseFile(FileOf(path), display);
     Reader reader(*this, display);
     _loading.push_back(key);
+    size_t mark = _journal.size();
     try {
         auto root = SceneObject::CreateTemplate(reader.NameOf(json, ""));
         reader._templateRoot = root.get();
@@ -335,9 +345,14 @@ SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
         _loading.pop_back();
         auto& slot = _templates[key];
         slot = std::move(root);
+        _journal.push_back({true, key});
+        if (mark == 0) {
+            _journal.clear();
+        }
         return *slot;
     } catch (...) {
         _loading.pop_back();
+        RollBack(mark);
         throw;
     }
 }
@@ -411,6 +426,20 @@ void AssetDatabase::BuildScene(const std::string& name, Runtime& runtime) {
             reader.ReadPendingFields();
         });
     });
+}
+
+void AssetDatabase::RollBack(size_t mark) {
+    // Whatever was cached since may point into the content that failed: it goes too, from the
+    // latest on, and is read again the next time it is asked for.
+    while (_journal.size() > mark) {
+        auto& [isTemplate, key] = _journal.back();
+        if (isTemplate) {
+            _templates.erase(key);
+        } else {
+            _assets.erase(key);
+        }
+        _journal.pop_back();
+    }
 }
 
 void AssetDatabase::AddAsset(std::string path, std::unique_ptr<DataAsset> asset) {

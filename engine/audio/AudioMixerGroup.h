@@ -31,6 +31,9 @@ public:
     // This group's volume times its parents' (0 when any of them is muted).
     float EffectiveVolume() const;
 
+    // Parents that lead back to this group.
+    std::optional<std::string> LoadProblem() const override;
+
 private:
     std::string _name;
     const AudioMixerGroup* _parent = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -14,6 +15,10 @@ public:
     // in code.
     const std::string& AssetPath() const { return _assetPath; }
     void SetAssetPath(std::string path) { _assetPath = std::move(path); }
+
+    // Checked once its fields are read: what is wrong with the asset as a whole ("field: what"),
+    // for problems no single field's limits can see.
+    virtual std::optional<std::string> LoadProblem() const { return std::nullopt; }
 
 private:
     std::string _assetPath;

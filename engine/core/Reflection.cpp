@@ -285,8 +285,8 @@ void ReadFields(const FieldList& fields, void* object, const Json& value, ReadCo
         if (!entry) {
             ctx.Fail(std::string(typeName) + " has no field \"" + key + "\"");
         }
-        CheckFieldLimits(entry->limits, it.value(), ctx);
         entry->read(object, it.value(), ctx);
+        CheckFieldLimits(entry->limits, it.value(), ctx);
     }
 }
 
@@ -301,6 +301,9 @@ void CheckFieldLimits(const FieldLimits& limits, const Json& value, ReadContext&
         }
         if (limits.maximum && !(d <= *limits.maximum)) {
             ctx.Fail("must be at most " + Shown(*limits.maximum) + ", not " + Shown(d));
+        }
+        if (limits.below && !(d < *limits.below)) {
+            ctx.Fail("must be less than " + Shown(*limits.below) + ", not " + Shown(d));
         }
     }
     bool empty = value.is_null() ||

@@ -114,6 +114,7 @@ struct FieldLimits {
     std::optional<double> minimum;  // at least
     std::optional<double> above;    // greater than
     std::optional<double> maximum;  // at most
+    std::optional<double> below;    // less than
     bool nonEmpty = false;          // a string, list, curve or map with something in it
 };
 
@@ -160,6 +161,10 @@ public:
     }
     FieldDecl& Max(double value) requires Detail::LimitTraits<T>::numeric {
         _entry.limits.maximum = value;
+        return *this;
+    }
+    FieldDecl& Below(double value) requires Detail::LimitTraits<T>::numeric {
+        _entry.limits.below = value;
         return *this;
     }
     FieldDecl& NonEmpty() requires Detail::LimitTraits<T>::sized {

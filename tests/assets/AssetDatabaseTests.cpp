@@ -297,6 +297,26 @@ TEST_F(AssetDatabaseTest, ReferencesStayInsideTheContentFolder) {
               "assets/stats/gone.json)");
 }
 
+TEST_F(AssetDatabaseTest, AFailedLoadTakesBackWhatWasCachedOnTheWay) {
+    // b is read while a is; a then fails, and b, pointing at it, must not stay behind.
+    Write("stats/a", R"({"type": "Stats", "next": "@stats/b", "hp": "lots"})");
+    Write("stats/b", R"({"type": "Stats", "hp": 2, "next": "@stats/a"})");
+    Write("templates/holder",
+          R"({"name": "Holder", "components": [{"type": "Shooter", "stats": "@stats/a"}]})");
+    Write("stats/c", R"({"type": "Stats", "next": "@stats/a", "tags": [1]})");
+    EXPECT_EQ(ErrorOf([&] { db->Load<Stats>("stats/a"); }),
+              "assets/stats/a.json: hp: expected a whole number");
+    EXPECT_NE(ErrorOf([&] { db->LoadTemplate("templates/holder"); }), "no error");
+    EXPECT_NE(ErrorOf([&] { db->Load<Stats>("stats/c"); }), "no error");
+
+    Write("stats/a", R"({"type": "Stats", "next": "@stats/b", "hp": 7})");
+    const Stats& b = db->Load<Stats>("stats/b");
+    ASSERT_NE(b.next, nullptr);
+    EXPECT_EQ(b.next->hp, 7);
+    EXPECT_EQ(b.next->next, &b);
+    EXPECT_EQ(&db->Load<Stats>("stats/a"), b.next);
+}
+
 TEST_F(AssetDatabaseTest, BrokenTemplatesAndScenesNameTheirPaths) {
     Write("templates/t",
           R"({"name": "T", "components": [{"type": "Shooter", "muzzle": "#Nowhere"}]})");
