@@ -1,5 +1,7 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
+#include "src/app/UiGalleryDriver.h"
+#include "src/app/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,16 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/platform/sdl/audio/OpenAlAudioDriver.h"
-#include "engine/platform/sdl/audio/SdlHapticsDriver.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
 #include "src/composition/Composition.h"
@@ -26,9 +24,12 @@
 #include "src/data/CurrencyData.h"
 #include "src/data/PersistentData.h"
 #include "src/data/SaveManager.h"
+#include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 namespace {
@@ -70,7 +71,7 @@ std::filesystem::path FindDataDir(const Options& options, bool windowed) {
         return env;
     }
     if (windowed) {
-        return Engine::Sdl::PreferencePath();
+        return WindowDataDir();
     }
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
         return std::filesystem::path(xdg) / "Rollshot";
@@ -113,6 +114,10 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
+    Rollshot::Stage::RegisterStageTypes();
+    Rollshot::UI::RegisterTypes();
+    Engine::ClassRegistry::Register<UiGalleryDriver>();
+    Engine::ClassRegistry::Register<UiGalleryToast>();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
@@ -122,12 +127,11 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 
 int RunGame(const Options& options) {
     std::unique_ptr<Engine::Platform> platform;
-    Engine::SdlPlatform* window = nullptr;
+    Engine::Platform* window = nullptr;
     if (!options.headless) {
         try {
-            auto sdl = std::make_unique<Engine::SdlPlatform>(Engine::SdlPlatformOptions{});
-            window = sdl.get();
-            platform = std::move(sdl);
+            platform = OpenWindow();
+            window = platform.get();
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
@@ -153,10 +157,13 @@ int RunGame(const Options& options) {
     }
     RegisterGameTypes();
     Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
+    try {
+        Engine::UI::SpriteAtlas::Instance().LoadFolder(assets.Root() / "ui" / "sprites");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     if (window) {
-        window->SyncScreen();
-        Engine::AudioSystem::Instance().SetDriver(Engine::CreateDesktopAudioDriver());
-        Engine::Haptics::Instance().SetDriver(std::make_unique<Engine::SdlHapticsDriver>());
+        InstallWindowDevices(*window);
     }
     InstallStartupHooks(runtime);
 
@@ -170,6 +177,7 @@ int RunGame(const Options& options) {
         // and field, instead of inside a context's callback where the game would run on.
         assets.FindResource(Rollshot::Composition::ProjectInitializer::ProjectFilename);
         runtime.LoadSceneNow(scene);
+        Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -182,7 +190,7 @@ int RunGame(const Options& options) {
     }
     if (options.screenshot) {
         try {
-            window->SaveScreenshot(*options.screenshot);
+            SaveScreenshot(*window, *options.screenshot);
         } catch (const std::exception& e) {
             return Fail(e.what());
         }

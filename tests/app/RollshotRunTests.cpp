@@ -18,8 +18,11 @@ struct RunResult {
 
 // `env`: settings for the child's environment, as "NAME=value ...".
 RunResult RunRollshot(const std::string& args, const std::string& env = "") {
-    std::string command =
-        "env -u ROLLSHOT_DATA_DIR " + env + " " + std::string(ROLLSHOT_EXE) + " " + args + " 2>&1";
+    // A cross build's game runs under its emulator, like the test itself.
+    std::string emulator = ROLLSHOT_EMULATOR;
+    std::string command = "env -u ROLLSHOT_DATA_DIR " + env + " " +
+                          (emulator.empty() ? "" : emulator + " ") + ROLLSHOT_EXE + " " + args +
+                          " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer;
@@ -62,6 +65,45 @@ TEST_F(RollshotRunTest, TheShippedFirstSceneStartsThroughContextsBindersAndInjec
           "DemoHud: injected _scoreBoard, _camera (MainCamera), _runner; ready"}) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     }
+}
+
+TEST_F(RollshotRunTest, TheShippedUiGalleryRunsWithoutAWarning) {
+    RunResult r =
+        RunRollshot("--headless --scene UiGallery --frames 60 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+TEST_F(RollshotRunTest, ABrokenSpriteSheetStopsTheStartWithItsFile) {
+    Write("scenes/Empty.json", R"({"objects": []})");
+    Write("ui/sprites/ui.json", R"({"image": "ui.png", "sprites": {}})");
+    RunResult r = RunRollshot(Common() + " --scene Empty --frames 1");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("ui.png: cannot read the image"), std::string::npos) << r.output;
+}
+
+TEST_F(RollshotRunTest, TheRoomTestPlaysBothRoomsOfTheTestStageToTheEnd) {
+    RunResult r =
+        RunRollshot("--headless --scene RoomTest --frames 2400 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::string previous;
+    // In this order: each room starts, its waves come, enemies die and drop coins that are
+    // picked up, and it completes.
+    size_t at = 0;
+    for (const char* line :
+         {"Room 1 of 2 started", "Room 1: wave 1 of 2 is coming", "Chaser died",
+          "Room 1: wave 2 of 2 is coming", "Shooter died", "Room 1 complete", "Room 2 of 2 started",
+          "Room 2: wave 1 of 1 is coming", "Room 2 complete", "All 2 rooms complete"}) {
+        size_t found = r.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after " << previous << "\n" << r.output;
+        at = found;
+        previous = line;
+    }
+    EXPECT_NE(r.output.find("data/pickups/coin dropped at"), std::string::npos);
+    EXPECT_NE(r.output.find("Picked up data/pickups/coin"), std::string::npos);
 }
 
 TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
