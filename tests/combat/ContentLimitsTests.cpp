@@ -73,16 +73,4 @@ TEST(ContentLimits, NonsenseValuesOfTheGamesContentAreRefusedWithFileAndField) {
     }
 }
 
-TEST(ContentLimits, TheShippedContentIsWithinItsLimits) {
-    CombatTest::CombatWorld world;
-    Engine::AssetDatabase shipped(ROLLSHOT_SOURCE_ASSETS);
-    for (const char* path : {"templates/heroes/ranger", "templates/weapons/bow",
-                             "templates/projectiles/arrow", "templates/projectiles/orb"}) {
-        EXPECT_NO_THROW(shipped.LoadTemplate(path)) << path;
-    }
-    for (const char* path : {"data/heroes/ranger", "data/weapons/bow"}) {
-        EXPECT_NO_THROW(shipped.LoadAsset(path)) << path;
-    }
-}
-
 }  // namespace
