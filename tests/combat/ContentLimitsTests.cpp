@@ -6,6 +6,8 @@
 #include <string>
 
 #include "src/gameplay/sandbox/SandboxManager.h"
+#include "src/gameplay/stage/EnemyData.h"
+#include "src/gameplay/stage/RoomTestDriver.h"
 #include "tests/combat/CombatWorld.h"
 
 namespace {
@@ -23,6 +25,8 @@ struct Case {
 
 TEST(ContentLimits, NonsenseValuesOfTheGamesContentAreRefusedWithFileAndField) {
     Engine::ClassRegistry::Register<Rollshot::Sandbox::SandboxManager>();
+    Engine::ClassRegistry::Register<Rollshot::Stage::RoomTestDriver>();
+    Engine::ClassRegistry::Register<Rollshot::Stage::EnemyData>();
     const std::string weapon = R"({"type": "WeaponController", )";
     const std::string hero = R"({"type": "HeroController", )";
     const Case cases[] = {
@@ -51,6 +55,9 @@ TEST(ContentLimits, NonsenseValuesOfTheGamesContentAreRefusedWithFileAndField) {
          "components[0].speed: must be at most 1000, not 1e+30"},
         {One(R"({"type": "SandboxManager", "heroLevel": -1000000})"), true,
          "components[0].heroLevel: must be at least 1, not -1000000"},
+        {One(R"({"type": "RoomTestDriver", "heroLevel": 2000000000})"), true,
+         "components[0].heroLevel: must be at most 1000, not 2000000000"},
+        {R"({"type": "EnemyData", "BaseHp": 0})", false, "BaseHp: must be greater than 0, not 0"},
         {R"({"type": "HeroData", "Uid": "x", "BaseHp": -5})", false,
          "BaseHp: must be greater than 0, not -5"},
         {R"({"type": "WeaponData", "StartPerfectReload": 0.3, "EndPerfectReload": 1.5})", false,
