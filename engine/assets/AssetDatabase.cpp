@@ -308,10 +308,10 @@ DataAsset& AssetDatabase::LoadAsset(std::string_view path) {
     auto& slot = _assets[key];
     slot.reset(asset);
     try {
-        reader.Guarded([&] { ReadFields(info->fields, asset, json, reader, info->name); });
-        if (std::optional<std::string> problem = asset->LoadProblem()) {
-            reader.Fail(*problem);
-        }
+        reader.Guarded([&] {
+            ReadFields(info->fields, asset, json, reader, info->name);
+            asset->OnFieldsRead(reader);
+        });
     } catch (...) {
         RollBack(mark);
         throw;

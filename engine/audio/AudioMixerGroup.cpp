@@ -16,19 +16,19 @@ void AudioMixerGroup::DeclareFields(FieldTable<AudioMixerGroup>& f) {
     f.Field("muted", &AudioMixerGroup::_muted);
 }
 
-std::optional<std::string> AudioMixerGroup::LoadProblem() const {
+void AudioMixerGroup::OnFieldsRead(ReadContext& ctx) {
+    ReadContext::PathScope scope(ctx, "parent");
     std::string chain = Name();
     int steps = 0;
     for (const AudioMixerGroup* g = _parent; g; g = g->_parent) {
         chain += " > " + g->Name();
         if (g == this) {
-            return "parent: the groups form a circle: " + chain;
+            ctx.Fail("the groups form a circle: " + chain);
         }
         if (++steps > 64) {
-            return "parent: more than 64 groups above this one";
+            ctx.Fail("more than 64 groups above this one");
         }
     }
-    return std::nullopt;
 }
 
 std::string AudioMixerGroup::Name() const {

@@ -31,8 +31,8 @@ public:
     // This group's volume times its parents' (0 when any of them is muted).
     float EffectiveVolume() const;
 
-    // Parents that lead back to this group.
-    std::optional<std::string> LoadProblem() const override;
+    // Refuses parents that lead back to this group.
+    void OnFieldsRead(ReadContext& ctx) override;
 
 private:
     std::string _name;

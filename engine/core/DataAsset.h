@@ -1,11 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/core/Object.h"
 
 namespace Engine {
+
+class ReadContext;
 
 // Authored, read-only data shared by everything that refers to it. Loaded from a JSON file under
 // assets/ by the asset database, which owns it.
@@ -16,9 +17,9 @@ public:
     const std::string& AssetPath() const { return _assetPath; }
     void SetAssetPath(std::string path) { _assetPath = std::move(path); }
 
-    // Checked once its fields are read: what is wrong with the asset as a whole ("field: what"),
-    // for problems no single field's limits can see.
-    virtual std::optional<std::string> LoadProblem() const { return std::nullopt; }
+    // Called once every field is read, with the reader of the file, so that an asset can check
+    // its fields as a whole and fail with the file and the field path.
+    virtual void OnFieldsRead(ReadContext& /*ctx*/) {}
 
 private:
     std::string _assetPath;

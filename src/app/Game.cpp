@@ -19,8 +19,10 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
+#include "src/backend/BackendTypes.h"
 #include "src/composition/Composition.h"
 #include "src/composition/ProjectInitializer.h"
+#include "src/composition/ProjectTypes.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/PersistentData.h"
 #include "src/data/SaveManager.h"
@@ -28,13 +30,15 @@
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/StageTypes.h"
+#include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 namespace {
 
-constexpr const char* kFirstScene = "Sandbox";
+// The boot scene: its context brings up the project context and goes on to the home scene.
+constexpr const char* kFirstScene = "Boot";
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -109,6 +113,8 @@ void RegisterGameTypes() {
     Engine::UI::RegisterTypes();
     Rollshot::Input::RegisterTypes();
     Rollshot::Composition::RegisterTypes();
+    Rollshot::Composition::RegisterProjectTypes();
+    Rollshot::Backend::RegisterTypes();
     Rollshot::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
@@ -118,6 +124,7 @@ void RegisterGameTypes() {
     Rollshot::UI::RegisterTypes();
     Engine::ClassRegistry::Register<UiGalleryDriver>();
     Engine::ClassRegistry::Register<UiGalleryToast>();
+    Rollshot::Stage::RegisterBehaviourTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
@@ -151,6 +158,7 @@ int RunGame(const Options& options) {
         // The platform's own place is unusable: play on, said once, that nothing is kept.
         std::fprintf(stderr, "rollshot: progress will not be saved: cannot write to %s: %s\n",
                      where.c_str(), problem->c_str());
+        Rollshot::Data::SaveManager::SetWritingDisabled(true);
     }
     if (options.seed) {
         runtime.Rng().Seed(*options.seed);
@@ -176,6 +184,7 @@ int RunGame(const Options& options) {
         // Read before any scene: a broken project template stops the start here, with its file
         // and field, instead of inside a context's callback where the game would run on.
         assets.FindResource(Rollshot::Composition::ProjectInitializer::ProjectFilename);
+        Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
         Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -54,17 +55,35 @@ TEST_F(RollshotRunTest, RunsASceneForTheAskedFramesAndExitsZero) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
-TEST_F(RollshotRunTest, TheShippedFirstSceneStartsThroughContextsBindersAndInjectors) {
+TEST_F(RollshotRunTest, WithoutASceneTheGameBootsToTheHomeSceneAndSavesTheNewPlayer) {
+    // No backend settings in the data directory: the game plays offline.
     RunResult r =
-        RunRollshot("--headless --scene Bootstrap --frames 120 --assets " +
-                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+        RunRollshot("--headless --frames 10 --assets " + std::string(ROLLSHOT_ASSETS_DIR) +
+                    " --data-dir " + data.Path().string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
+    size_t at = 0;
     for (const char* line :
-         {"DemoProjectContext: bound DemoClock", "DemoScoreBoard: injected _clock, ready",
-          "DemoCamera: bound as MainCamera",
-          "DemoHud: injected _scoreBoard, _camera (MainCamera), _runner; ready"}) {
-        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+         {"Start-up: loading scene Boot", "Start-up: target of 60 frames per second",
+          "Start-up: no saved player; a new player starts with the default hero",
+          "Start-up: wallet loaded", "Start-up: project services bound",
+          "Start-up: tracking authorization and social SDK", "Start-up: loading scene HomeScene"}) {
+        size_t found = r.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
+                                            << r.output;
+        at = found;
     }
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.Path() / "Save" / "player.sav")) << r.output;
+
+    // The second start is a returning player: offline, the terms are settled on the device,
+    // and without an acceptance stored the game waits at the terms.
+    RunResult again =
+        RunRollshot("--headless --frames 10 --assets " + std::string(ROLLSHOT_ASSETS_DIR) +
+                    " --data-dir " + data.Path().string());
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find("Start-up: player loaded"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("Start-up: waiting for the backend session and the terms"),
+              std::string::npos)
+        << again.output;
 }
 
 TEST_F(RollshotRunTest, TheShippedUiGalleryRunsWithoutAWarning) {
@@ -118,7 +137,7 @@ TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
         {Common() + " --scene Missing --frames 1",
          "rollshot: no scene \"Missing\" in " + (assets.Path() / "scenes").string() + "\n"},
         {Common() + " --scene Broken --frames 1",
-         "rollshot: " + assets.Path().filename().string() +
+         "[info] Start-up: loading scene Broken\nrollshot: " + assets.Path().filename().string() +
              "/scenes/Broken.json: objects[0].components[0].type: unknown component type "
              "\"Nope\"\n"},
     };
@@ -127,6 +146,21 @@ TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_EQ(r.output, c.line) << c.args;
     }
+}
+
+// The lines the game writes of its own accord (not the log's "[info] ..." lines).
+std::vector<std::string> OwnLines(const std::string& output) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        std::string line = output.substr(start, end - start);
+        if (line.starts_with("rollshot: ")) {
+            lines.push_back(line);
+        }
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    return lines;
 }
 
 TEST_F(RollshotRunTest, AnUnusableDataDirectoryIsSaidInOneLineAtStart) {
@@ -150,17 +184,19 @@ TEST_F(RollshotRunTest, AnUnusableDataDirectoryIsSaidInOneLineAtStart) {
     // The platform's own place: the game plays on and says once that nothing is kept.
     r = RunRollshot(scene + " --frames 30", "XDG_DATA_HOME=" + file.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.rfind("rollshot: progress will not be saved: cannot write to " +
+    std::vector<std::string> lines = OwnLines(r.output);
+    ASSERT_EQ(lines.size(), 1u) << r.output;
+    EXPECT_EQ(lines[0].rfind("rollshot: progress will not be saved: cannot write to " +
                                  (file / "Rollshot").string() + ": ",
                              0),
               0u)
         << r.output;
-    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 
     // A usable place says nothing.
     r = RunRollshot(scene + " --frames 3 --data-dir " + (data.Path() / "fresh").string());
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.output, "");
+    EXPECT_TRUE(OwnLines(r.output).empty()) << r.output;
     EXPECT_TRUE(std::filesystem::is_directory(data.Path() / "fresh"));
 }
 
@@ -185,6 +221,27 @@ TEST_F(RollshotRunTest, BrokenProjectTemplateOrCollisionFileStopsTheStartWithOne
         << r.output;
     EXPECT_NE(r.output.find("1e309"), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The enemy room, headless: both waves come with every behaviour-driven kind, and the hero
+// standing at its spawn kills some of them, with no error on the way.
+TEST(EnemyRoomRun, BothWavesComeWithEveryKindAndTheHeroFightsThem) {
+    Testing::TempDir data;
+    RunResult r =
+        RunRollshot("--headless --scene EnemyRoom --frames 1800 --seed 3 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"Room 1: wave 1 of 2 is coming", "Room 1: wave 2 of 2 is coming",
+                             "Wanderer appeared", "RingShooter appeared", "Charger appeared",
+                             "ClockShooter appeared", "Sniper appeared", " died, "}) {
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[exception]"), std::string::npos) << r.output;
 }
 
 }  // namespace
