@@ -33,6 +33,7 @@
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/gameplay/stage/StateHash.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
+#include "src/home/RegisterTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/ui/RegisterTypes.h"
 
@@ -127,6 +128,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<UiGalleryDriver>();
     Engine::ClassRegistry::Register<UiGalleryToast>();
     Rollshot::Stage::RegisterBehaviourTypes();
+    Rollshot::Home::RegisterHomeTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
