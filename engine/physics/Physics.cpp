@@ -120,6 +120,7 @@ void Physics::Add(Collider& c) {
         desc.rotation = t.Rotation();
         desc.layer = c.GetSceneObject().Layer();
         desc.isTrigger = c.IsTrigger();
+        desc.queryOnly = c.IsQueryOnly();
         desc.userData = &c;
         c._body = _world.CreateBody(desc);
     }
@@ -138,6 +139,8 @@ void Physics::Bind(Collider& c) {
     }
     c._rigidbody = owner;
     PhysicsBody& body = *c._body;
+    // What a rigid body carries is simulated with it.
+    body.SetQueryOnly(c.IsQueryOnly() && owner == nullptr);
     // The colliders of one rigid body do not touch each other.
     body.SetGroup(owner ? owner->_group : 0);
     bool sameObject = owner && &owner->GetSceneObject() == &c.GetSceneObject();
@@ -192,6 +195,7 @@ void Physics::ShapeChanged(Collider& c) {
     if (c._physics == this) {
         c._body->SetShape(c.LocalShape(), c.GetTransform().LossyScale());
         c._body->SetTrigger(c.IsTrigger());
+        c._body->SetQueryOnly(c.IsQueryOnly() && c._rigidbody == nullptr);
     }
 }
 
@@ -247,9 +251,41 @@ void Physics::Sync(Collider& c) {
 
 void Physics::SyncTransforms() {
     for (Collider* c : _colliders) {
+        if (c->_body->IsQueryOnly()) {
+            // Its pose waits for a query that can see it; only its layer counts now, so that
+            // the queries know which layers hold query-only bodies.
+            if (int layer = c->GetSceneObject().Layer(); layer != c->_syncedLayer) {
+                c->_syncedLayer = layer;
+                c->_body->SetLayer(layer);
+            }
+            continue;
+        }
         Sync(*c);
     }
     _syncedWrites = TransformWrites();
+    _probesStale = true;
+}
+
+void Physics::SyncQueryOnly(LayerMask mask) {
+    if ((mask & _world.QueryOnlyLayers()) == 0) {
+        return;
+    }
+    if (_autoSync) {
+        std::uint64_t writes = TransformWrites();
+        if (writes == 0 || writes != _probeSyncedWrites) {
+            _probesStale = true;
+        }
+    }
+    if (!_probesStale) {
+        return;
+    }
+    for (Collider* c : _colliders) {
+        if (c->_body->IsQueryOnly()) {
+            Sync(*c);
+        }
+    }
+    _probeSyncedWrites = TransformWrites();
+    _probesStale = false;
 }
 
 void Physics::SyncBeforeQuery() {
@@ -355,6 +391,7 @@ int Physics::Collect(int count, std::span<Collider*> results) {
 int Physics::OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, LayerMask mask,
                            QueryTriggers triggers) {
     SyncBeforeQuery();
+    SyncQueryOnly(mask);
     int n = _world.OverlapSphere(center, radius, Scratch(results.size()), mask, triggers);
     return Collect(n, results);
 }
@@ -362,6 +399,7 @@ int Physics::OverlapSphere(Vec3 center, float radius, std::span<Collider*> resul
 int Physics::OverlapCapsule(Vec3 point0, Vec3 point1, float radius, std::span<Collider*> results,
                             LayerMask mask, QueryTriggers triggers) {
     SyncBeforeQuery();
+    SyncQueryOnly(mask);
     int n = _world.OverlapCapsule(point0, point1, radius, Scratch(results.size()), mask, triggers);
     return Collect(n, results);
 }
@@ -369,6 +407,7 @@ int Physics::OverlapCapsule(Vec3 point0, Vec3 point1, float radius, std::span<Co
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                       LayerMask mask, QueryTriggers triggers) {
     SyncBeforeQuery();
+    SyncQueryOnly(mask);
     BodyHit found;
     if (!_world.Raycast(origin, direction, found, maxDistance, mask, triggers)) {
         return false;

@@ -64,6 +64,7 @@ public:
                  LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     // Moves bodies to the transforms the game has moved, and follows scale and layer changes.
+    // Query-only colliders follow later, at the first query that can find them.
     void SyncTransforms();
     // One fixed step: sync, simulate, move the rigid bodies' transforms, then call
     // OnTriggerEnter/OnTriggerExit on the components of both colliders of every trigger contact
@@ -87,6 +88,7 @@ private:
     void Bind(Collider& collider);
     void Sync(Collider& collider);
     void SyncBeforeQuery();
+    void SyncQueryOnly(LayerMask mask);
     void MarkSynced(Collider& collider);
     int Collect(int count, std::span<Collider*> results);
     std::span<PhysicsBody*> Scratch(size_t size);
@@ -97,6 +99,8 @@ private:
     bool _autoSync = true;
     std::uint32_t _nextGroup = 1;
     std::uint64_t _syncedWrites = 0;
+    std::uint64_t _probeSyncedWrites = 0;
+    bool _probesStale = true;
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _rigidbodies;
     std::vector<PhysicsBody*> _scratch;

@@ -57,6 +57,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
     static std::uint32_t& QueryStamp(PhysicsBody& body) { return PhysicsQueryAccess::Stamp(body); }
 
+    bool Full() const { return count >= out.size(); }
+
     const btCollisionObject* query;
     std::span<PhysicsBody*> out;
     LayerMask mask;
@@ -172,7 +174,7 @@ void PhysicsWorld::ForgetContacts(PhysicsBody* body, bool destroyed) {
 
 void PhysicsWorld::Step(float dt) {
     for (auto& body : _bodies) {
-        if (body->_inWorld) {
+        if (body->InWorld()) {
             body->ApplyPendingMove();
         }
     }
@@ -221,6 +223,54 @@ void PhysicsWorld::ComputeTriggerContacts() {
     std::swap(_contacts, _scratch);
 }
 
+void PhysicsWorld::AddProbe(PhysicsBody& body) {
+    body._probeIndex = static_cast<int>(_probes.size());
+    _probes.push_back(&body);
+    if (_probesPerLayer[static_cast<size_t>(body._layer)]++ == 0) {
+        _probeLayers |= LayerBit(body._layer);
+    }
+}
+
+void PhysicsWorld::RemoveProbe(PhysicsBody& body) {
+    auto index = static_cast<size_t>(body._probeIndex);
+    PhysicsBody* last = _probes.back();
+    _probes[index] = last;
+    last->_probeIndex = static_cast<int>(index);
+    _probes.pop_back();
+    body._probeIndex = -1;
+    if (--_probesPerLayer[static_cast<size_t>(body._layer)] == 0) {
+        _probeLayers &= ~LayerBit(body._layer);
+    }
+}
+
+// The query-only bodies the query object touches, through the same callback as the world's
+// bodies: a box test first, then Bullet's pair test for the ones whose boxes meet.
+template <typename Callback>
+void PhysicsWorld::TestProbes(Callback& callback, LayerMask mask, bool hitTriggers) {
+    if ((mask & _probeLayers) == 0) {
+        return;
+    }
+    Impl& impl = *_impl;
+    btVector3 lo, hi;
+    impl.queryObject.getCollisionShape()->getAabb(impl.queryObject.getWorldTransform(), lo, hi);
+    Vec3 qmin = FromBt(lo), qmax = FromBt(hi);
+    for (PhysicsBody* probe : _probes) {
+        if (callback.Full()) {
+            return;
+        }
+        if (!BodyMatches(probe, mask, hitTriggers)) {
+            continue;
+        }
+        const Vec3& pmin = probe->_probeMin;
+        const Vec3& pmax = probe->_probeMax;
+        if (pmin.x > qmax.x || pmax.x < qmin.x || pmin.y > qmax.y || pmax.y < qmin.y ||
+            pmin.z > qmax.z || pmax.z < qmin.z) {
+            continue;
+        }
+        impl.world.contactPairTest(&impl.queryObject, probe->_btBody.get(), callback);
+    }
+}
+
 bool PhysicsWorld::HitsTriggers(QueryTriggers triggers) const {
     switch (triggers) {
         case QueryTriggers::Collide:
@@ -245,6 +295,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<PhysicsBody
     OverlapCallback callback(&impl.queryObject, results, mask, HitsTriggers(triggers),
                              ++_queryStamp);
     impl.world.contactTest(&impl.queryObject, callback);
+    TestProbes(callback, mask, callback.hitTriggers);
     return static_cast<int>(callback.count);
 }
 
@@ -267,6 +318,7 @@ int PhysicsWorld::OverlapCapsule(Vec3 point0, Vec3 point1, float radius,
     OverlapCallback callback(&impl.queryObject, results, mask, HitsTriggers(triggers),
                              ++_queryStamp);
     impl.world.contactTest(&impl.queryObject, callback);
+    TestProbes(callback, mask, callback.hitTriggers);
     return static_cast<int>(callback.count);
 }
 
@@ -293,6 +345,24 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, BodyHit& hit, float maxD
     btVector3 to = ToBt(origin + dir * maxDistance);
     RayCallback callback(from, to, origin, mask, HitsTriggers(triggers));
     _impl->world.rayTest(from, to, callback);
+    if ((mask & _probeLayers) != 0) {
+        btTransform fromT(btQuaternion::getIdentity(), from);
+        btTransform toT(btQuaternion::getIdentity(), to);
+        for (PhysicsBody* probe : _probes) {
+            if (!BodyMatches(probe, mask, callback.hitTriggers)) {
+                continue;
+            }
+            btScalar fraction = callback.m_closestHitFraction;
+            btVector3 normal;
+            if (!btRayAabb(from, to, ToBt(probe->_probeMin), ToBt(probe->_probeMax), fraction,
+                           normal)) {
+                continue;
+            }
+            btRigidBody* object = probe->_btBody.get();
+            btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+        }
+    }
     if (!callback.hasHit()) {
         return false;
     }

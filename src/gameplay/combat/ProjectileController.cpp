@@ -36,6 +36,7 @@ void ProjectileController::Initialize(const ProjectileInfo& info) {
         _transform->SetRotation(Engine::Quat::LookRotation(info.Direction));
     }
     _canAttack = true;
+    _hasFacing = false;
     if (trail) {
         trail->Clear();
         trail->SetTime(_defaultTrailTime);
@@ -59,9 +60,16 @@ void ProjectileController::ManagedFixedUpdate() {
     }
     float dt = Engine::Time::DeltaTime();
     _transform->SetPosition(_transform->Position() + _velocity * dt);
+    float keep = 1.0f - _velocityDamping * dt;
     _velocity = _velocity - _velocity * _velocityDamping * dt;
     if (!_velocity.IsApproximatelyZero()) {
-        _transform->SetRotation(Engine::Quat::LookRotation(_velocity));
+        // Damping only shortens the velocity, so the turn that faces it stays the same until
+        // a damping strong enough to reverse it; it is worked out again only then.
+        if (!_hasFacing || keep <= 0.0f) {
+            _facing = Engine::Quat::LookRotation(_velocity);
+            _hasFacing = true;
+        }
+        _transform->SetRotation(_facing);
     } else {
         Stop();
     }
