@@ -4,7 +4,6 @@
 
 #include <any>
 #include <array>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -35,15 +34,9 @@
 namespace {
 
 using namespace Bench::WorstRoom;
-using Clock = std::chrono::steady_clock;
 
 constexpr double DamagePassGoal = 1.5;
 constexpr double GameFrameGoal = 4.0;
-
-double SecondsPerIteration(Clock::duration elapsed, benchmark::State& state) {
-    double iterations = static_cast<double>(state.iterations());
-    return iterations > 0 ? std::chrono::duration<double>(elapsed).count() / iterations : 0.0;
-}
 
 // ---- the floor: the same room on bare Bullet ---------------------------------------------------
 
@@ -193,20 +186,50 @@ void BM_WorstRoomFloor(benchmark::State& state) {
         room.Frame();
     }
     long hitsBefore = room.hits;
-    Clock::duration elapsed{};
     {
         Bench::AllocationScope allocations(state);
-        auto start = Clock::now();
         for (auto _ : state) {
             room.Frame();
         }
-        elapsed = Clock::now() - start;
     }
-    Bench::RecordFloor("BM_WorstRoomFloor", SecondsPerIteration(elapsed, state));
     state.counters["hits"] = benchmark::Counter(static_cast<double>(room.hits - hitsBefore),
                                                 benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WorstRoomFloor)->Unit(benchmark::kMicrosecond);
+
+// Runs `room` one frame per iteration, and after every chunk of frames a chunk of the floor's,
+// outside the timed part, so that both see the machine as it is at that moment. Reports the
+// ratio of their best chunks.
+template <typename Room>
+void MeasureAgainstFloor(benchmark::State& state, Room& room, const char* name, double goal) {
+    FloorRoom floor;
+    for (int i = 0; i < WarmFrames; ++i) {
+        floor.Frame();
+    }
+    Bench::BestChunk measured(16);
+    Bench::BestChunk reference(16);
+    double allocs = 0;
+    {
+        Bench::AllocationScope allocations(state);
+        std::uint64_t before = Bench::AllocationCount();
+        for (auto _ : state) {
+            measured.Begin();
+            room.Frame();
+            if (measured.End()) {
+                state.PauseTiming();
+                for (int i = 0; i < reference.Chunk(); ++i) {
+                    reference.Begin();
+                    floor.Frame();
+                    reference.End();
+                }
+                state.ResumeTiming();
+            }
+        }
+        allocs = static_cast<double>(Bench::AllocationCount() - before) /
+                 static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    }
+    Bench::ReportRatio(state, name, measured.Seconds(), reference.Seconds(), goal, allocs);
+}
 
 // ---- the damage pass through the game's components ---------------------------------------------
 
@@ -361,23 +384,9 @@ void BM_WorstRoomDamagePass(benchmark::State& state) {
         room.Frame();
     }
     long hitsBefore = room.hits;
-    Clock::duration elapsed{};
-    double allocs = 0;
-    {
-        Bench::AllocationScope allocations(state);
-        std::uint64_t before = Bench::AllocationCount();
-        auto start = Clock::now();
-        for (auto _ : state) {
-            room.Frame();
-        }
-        elapsed = Clock::now() - start;
-        allocs = static_cast<double>(Bench::AllocationCount() - before) /
-                 static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    }
+    MeasureAgainstFloor(state, room, "BM_WorstRoomDamagePass", DamagePassGoal);
     state.counters["hits"] = benchmark::Counter(static_cast<double>(room.hits - hitsBefore),
                                                 benchmark::Counter::kAvgIterations);
-    Bench::ReportRatio(state, "BM_WorstRoomDamagePass", SecondsPerIteration(elapsed, state),
-                       DamagePassGoal, allocs);
 }
 BENCHMARK(BM_WorstRoomDamagePass)->Unit(benchmark::kMicrosecond);
 
@@ -471,24 +480,10 @@ void BM_WorstRoomGameFrame(benchmark::State& state) {
         room.Frame();
     }
     long launchedBefore = room.Launched();
-    Clock::duration elapsed{};
-    double allocs = 0;
-    {
-        Bench::AllocationScope allocations(state);
-        std::uint64_t before = Bench::AllocationCount();
-        auto start = Clock::now();
-        for (auto _ : state) {
-            room.Frame();
-        }
-        elapsed = Clock::now() - start;
-        allocs = static_cast<double>(Bench::AllocationCount() - before) /
-                 static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    }
+    MeasureAgainstFloor(state, room, "BM_WorstRoomGameFrame", GameFrameGoal);
     state.counters["projectiles"] = static_cast<double>(room.InFlight());
     state.counters["launched"] = benchmark::Counter(
         static_cast<double>(room.Launched() - launchedBefore), benchmark::Counter::kAvgIterations);
-    Bench::ReportRatio(state, "BM_WorstRoomGameFrame", SecondsPerIteration(elapsed, state),
-                       GameFrameGoal, allocs);
 }
 BENCHMARK(BM_WorstRoomGameFrame)->Unit(benchmark::kMicrosecond);
 

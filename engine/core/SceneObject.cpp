@@ -61,6 +61,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._object = this;
     _components.push_back(std::move(component));
+    ++_componentVersion;
     if (_scene && !_isTemplate) {
         Runtime::Instance().OnComponentAttached(ref);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Changes whenever a component joins the object or is destroyed, so that a lookup cached
+    // from it knows when to look again.
+    std::uint32_t ComponentVersion() const { return _componentVersion; }
 
     // Attaches a component made elsewhere (the asset loader, Instantiate).
     Component& AttachComponent(std::unique_ptr<Component> component);
@@ -78,6 +82,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;  // true once placed in a scene and active up to the root
     bool _isTemplate = false;
+    std::uint32_t _componentVersion = 0;
     bool _building = false;  // created by a batch (Instantiate, scene load): callbacks wait
 };
 

@@ -72,6 +72,9 @@ private:
     Quat _syncedRotation;
     Vec3 _syncedScale;
     int _syncedLayer = 0;
+    // Which of the physics' sync lists holds it.
+    bool _tracked = false;
+    bool _trackedQueryOnly = false;
 };
 
 }  // namespace Engine

@@ -54,6 +54,7 @@ Physics::~Physics() {
         c->_body = nullptr;
         c->_rigidbody = nullptr;
         c->_physics = nullptr;
+        c->_tracked = false;
     }
     for (Rigidbody* r : _rigidbodies) {
         r->_main = nullptr;
@@ -144,6 +145,7 @@ void Physics::Bind(Collider& c) {
     // The colliders of one rigid body do not touch each other.
     body.SetGroup(owner ? owner->_group : 0);
     bool sameObject = owner && &owner->GetSceneObject() == &c.GetSceneObject();
+    Track(c);
     if (sameObject && (owner->_main == nullptr || owner->_main == &c)) {
         owner->_main = &c;
         owner->ApplyTo(body);
@@ -152,6 +154,24 @@ void Physics::Bind(Collider& c) {
     body.SetType(owner ? BodyType::Kinematic : BodyType::Static);
     body.SetUseGravity(false);
     body.SetRotationLock(RotationLock::None);
+}
+
+void Physics::Track(Collider& c) {
+    bool queryOnly = c._body->IsQueryOnly();
+    if (c._tracked && c._trackedQueryOnly == queryOnly) {
+        return;
+    }
+    Untrack(c);
+    (queryOnly ? _queryOnly : _simulated).push_back(&c);
+    c._tracked = true;
+    c._trackedQueryOnly = queryOnly;
+}
+
+void Physics::Untrack(Collider& c) {
+    if (c._tracked) {
+        std::erase(c._trackedQueryOnly ? _queryOnly : _simulated, &c);
+        c._tracked = false;
+    }
 }
 
 void Physics::DestroyParked(Collider& c) {
@@ -178,6 +198,7 @@ void Physics::Remove(Collider& c, bool keepBody) {
     c._rigidbody = nullptr;
     c._physics = nullptr;
     std::erase(_colliders, &c);
+    Untrack(c);
     if (owner && owner->_main == &c) {
         owner->_main = nullptr;
         // Another collider of the same object takes over.
@@ -196,6 +217,7 @@ void Physics::ShapeChanged(Collider& c) {
         c._body->SetShape(c.LocalShape(), c.GetTransform().LossyScale());
         c._body->SetTrigger(c.IsTrigger());
         c._body->SetQueryOnly(c.IsQueryOnly() && c._rigidbody == nullptr);
+        Track(c);
     }
 }
 
@@ -250,20 +272,22 @@ void Physics::Sync(Collider& c) {
 }
 
 void Physics::SyncTransforms() {
-    for (Collider* c : _colliders) {
-        if (c->_body->IsQueryOnly()) {
-            // Its pose waits for a query that can see it; only its layer counts now, so that
-            // the queries know which layers hold query-only bodies.
-            if (int layer = c->GetSceneObject().Layer(); layer != c->_syncedLayer) {
-                c->_syncedLayer = layer;
-                c->_body->SetLayer(layer);
-            }
-            continue;
-        }
+    for (Collider* c : _simulated) {
         Sync(*c);
     }
     _syncedWrites = TransformWrites();
     _probesStale = true;
+}
+
+// A query-only collider's pose waits for a query that can see it, but its layer counts from the
+// next step, so that the queries know which layers hold query-only bodies.
+void Physics::SyncQueryOnlyLayers() {
+    for (Collider* c : _queryOnly) {
+        if (int layer = c->GetSceneObject().Layer(); layer != c->_syncedLayer) {
+            c->_syncedLayer = layer;
+            c->_body->SetLayer(layer);
+        }
+    }
 }
 
 void Physics::SyncQueryOnly(LayerMask mask) {
@@ -279,10 +303,8 @@ void Physics::SyncQueryOnly(LayerMask mask) {
     if (!_probesStale) {
         return;
     }
-    for (Collider* c : _colliders) {
-        if (c->_body->IsQueryOnly()) {
-            Sync(*c);
-        }
+    for (Collider* c : _queryOnly) {
+        Sync(*c);
     }
     _probeSyncedWrites = TransformWrites();
     _probesStale = false;
@@ -299,6 +321,7 @@ void Physics::SyncBeforeQuery() {
 }
 
 void Physics::Simulate(float dt) {
+    SyncQueryOnlyLayers();
     SyncTransforms();
     _world.Step(dt);
     // Rigid bodies move their objects; what they carry follows.

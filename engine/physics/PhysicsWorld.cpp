@@ -34,8 +34,14 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         if (count >= out.size()) {
             return false;
         }
+        // A body's proxy carries its layer's bit as its group, so the layer test needs nothing
+        // but the proxy; a trigger is one that has no contact response.
+        if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) {
+            return false;
+        }
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return BodyMatches(BodyOf(object), mask, hitTriggers);
+        return hitTriggers ||
+               (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,

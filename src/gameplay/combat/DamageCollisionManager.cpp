@@ -40,21 +40,21 @@ private:
     bool _previous;
 };
 
-// The first live component of `root` that implements I, remembered with a handle to it.
+// The first live component of `root` that implements I.
 template <typename I>
-I* Lookup(const Engine::SceneObject& root, Engine::Weak<Engine::Component>& component) {
+I* Lookup(const Engine::SceneObject& root) {
     for (const auto& c : root.Components()) {
         if (c->IsDestroyed()) {
             continue;
         }
         if (auto* found = dynamic_cast<I*>(c.get())) {
-            component.Reset(c.get());
             return found;
         }
     }
-    component.Reset();
     return nullptr;
 }
+
+constexpr size_t PrefetchDistance = 4;
 
 }  // namespace
 
@@ -116,17 +116,18 @@ bool DamageCollisionManager::IsUnregistered(const Engine::Collider* body) const 
 void DamageCollisionManager::Describe(Body& body) {
     Engine::SceneObject& root = RootOf(body.raw->GetSceneObject());
     body.root = &root;
-    body.team = Lookup<IUnitTeamController>(root, body.teamComponent);
-    body.attack = Lookup<IUnitAttack>(root, body.attackComponent);
+    body.rootVersion = root.ComponentVersion();
+    body.team = Lookup<IUnitTeamController>(root);
+    body.attack = Lookup<IUnitAttack>(root);
     body.capsule = dynamic_cast<Engine::CapsuleCollider*>(body.raw);
     body.sphere = dynamic_cast<Engine::SphereCollider*>(body.raw);
 }
 
-// Whether what Describe found still holds: the same root, and the components found still
-// there. A unit that lacked a team or an attack is looked at again, in case it has one now.
+// Whether what Describe found still holds: the same root, whose components have not changed
+// since. A unit that lacked a team or an attack is looked at again, in case it has one now.
 bool DamageCollisionManager::StillDescribed(const Body& body) {
-    return body.team && body.attack && body.teamComponent.Get() && body.attackComponent.Get() &&
-           body.root == &RootOf(body.raw->GetSceneObject());
+    return body.team && body.attack && body.root == &RootOf(body.raw->GetSceneObject()) &&
+           body.root->ComponentVersion() == body.rootVersion;
 }
 
 void DamageCollisionManager::Update() {
@@ -137,10 +138,25 @@ void DamageCollisionManager::Update() {
     {
         SyncOnce sync(*_physics);
         for (size_t i = _bodies.size(); i-- > 0;) {
+            // The bodies' objects lie all over the heap: ask for a few bodies ahead's while
+            // this one queries.
+            if (i >= PrefetchDistance) {
+                const Body& ahead = _bodies[i - PrefetchDistance];
+                __builtin_prefetch(ahead.raw);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.raw) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.raw) + 128);
+                __builtin_prefetch(ahead.root);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.root) + 64);
+                __builtin_prefetch(ahead.attack);
+            }
             Body& body = _bodies[i];
             body.currentBegin = body.currentEnd = 0;
             Engine::Collider* collider = body.collider.Get();
-            if (!collider || IsUnregistered(collider)) {
+            if (!collider) {
+                body.gone = true;
+                continue;
+            }
+            if (IsUnregistered(collider)) {
                 continue;
             }
             if (!_hasBuffer) {
@@ -151,8 +167,7 @@ void DamageCollisionManager::Update() {
         }
     }
     ApplyHit();
-    FlushCollisionBuffer();
-    RemoveUnregistered();
+    FlushAndRemove();
 }
 
 void DamageCollisionManager::CheckForCollision(Body& body) {
@@ -170,8 +185,11 @@ void DamageCollisionManager::CheckForCollision(Body& body) {
     Engine::SceneObject& attacker = *body.root;
 
     std::span<Engine::Collider*> results(_results);
-    const Engine::Transform& transform = body.raw->GetTransform();
-    const Engine::Vec3 position = transform.Position();
+    const Engine::SceneObject& object = body.raw->GetSceneObject();
+    const Engine::Transform& transform = object.GetTransform();
+    // A collider on its unit's root (every projectile) is placed by its local pose alone.
+    const bool onRoot = &object == body.root;
+    const Engine::Vec3 position = onRoot ? transform.LocalPosition() : transform.Position();
     int count;
     if (Engine::CapsuleCollider* capsule = body.capsule) {
         // Upright along the world's vertical, the centre offset taken as it is.
@@ -183,7 +201,7 @@ void DamageCollisionManager::CheckForCollision(Body& body) {
         float radius;
         if (Engine::SphereCollider* sphere = body.sphere) {
             // A sphere's world box is a cube of its scaled radius, however it is turned.
-            Engine::Vec3 s = transform.LossyScale();
+            Engine::Vec3 s = onRoot ? transform.LocalScale() : transform.LossyScale();
             float r = sphere->Radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
             radius = Engine::Vec3{r, r, r}.Magnitude();
         } else {
@@ -239,16 +257,46 @@ void DamageCollisionManager::ApplyHit() {
     }
 }
 
+// This frame's record becomes the previous one (after a frame without bodies there is none).
 void DamageCollisionManager::FlushCollisionBuffer() {
-    // This frame's record becomes the previous one; after a frame without bodies there is none.
     _hasRegisteredCollisions = _hasBuffer;
     std::swap(_registeredCollisions, _buffer);
     _buffer.clear();
     _hasBuffer = false;
-    for (Body& body : _bodies) {
-        body.previousBegin = _hasRegisteredCollisions ? body.currentBegin : 0;
-        body.previousEnd = _hasRegisteredCollisions ? body.currentEnd : 0;
+}
+
+// The flush, then the removals: the first entry of every unregistered collider and every entry
+// whose collider is gone leave the list, in one walk that keeps the order of the rest and moves
+// each body's record range along.
+void DamageCollisionManager::FlushAndRemove() {
+    FlushCollisionBuffer();
+    const bool keepRanges = _hasRegisteredCollisions;
+    const bool removing = !_unregisteredBodies.empty();
+    size_t kept = 0;
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        Body& body = _bodies[i];
+        body.previousBegin = keepRanges ? body.currentBegin : 0;
+        body.previousEnd = keepRanges ? body.currentEnd : 0;
+        bool remove = body.gone;
+        if (!remove && removing && IsUnregistered(body.raw)) {
+            // Its first occurrence only: the pending entry is used up.
+            *std::find(_unregisteredBodies.begin(), _unregisteredBodies.end(), body.raw) = nullptr;
+            remove = true;
+        }
+        if (remove) {
+            if (_registrations.Add(body.raw, -1) == 1) {
+                --_repeatedColliders;
+            }
+            continue;
+        }
+        if (kept != i) {
+            _bodies[kept] = std::move(body);
+        }
+        ++kept;
     }
+    _bodies.erase(_bodies.begin() + static_cast<std::ptrdiff_t>(kept), _bodies.end());
+    _unregisteredBodies.clear();
+    _pendingFilter = 0;
 }
 
 bool DamageCollisionManager::IsRegistered(const Body& body, const Engine::Collider* other) const {
@@ -272,35 +320,6 @@ bool DamageCollisionManager::IsRegistered(const Body& body, const Engine::Collid
         }
     }
     return false;
-}
-
-// Takes out the first entry of every unregistered collider and every entry whose collider is
-// gone, in one walk, keeping the order of the rest.
-void DamageCollisionManager::RemoveUnregistered() {
-    size_t kept = 0;
-    for (size_t i = 0; i < _bodies.size(); ++i) {
-        Body& body = _bodies[i];
-        bool remove = !body.collider.Get();
-        if (!remove && IsUnregistered(body.raw)) {
-            auto it = std::find(_unregisteredBodies.begin(), _unregisteredBodies.end(), body.raw);
-            // Its first occurrence only: the pending entry is used up.
-            *it = nullptr;
-            remove = true;
-        }
-        if (remove) {
-            if (_registrations.Add(body.raw, -1) == 1) {
-                --_repeatedColliders;
-            }
-            continue;
-        }
-        if (kept != i) {
-            _bodies[kept] = std::move(body);
-        }
-        ++kept;
-    }
-    _bodies.erase(_bodies.begin() + static_cast<std::ptrdiff_t>(kept), _bodies.end());
-    _unregisteredBodies.clear();
-    _pendingFilter = 0;
 }
 
 // ---- registration counts ------------------------------------------------------------------

@@ -69,16 +69,15 @@ private:
         Engine::Weak<Engine::Collider> collider;
         Engine::Collider* raw = nullptr;
         Engine::SceneObject* root = nullptr;
-        Engine::Weak<Engine::Component> teamComponent;
+        std::uint32_t rootVersion = 0;  // the root's components when they were looked up
         IUnitTeamController* team = nullptr;
-        Engine::Weak<Engine::Component> attackComponent;
         IUnitAttack* attack = nullptr;
         Engine::CapsuleCollider* capsule = nullptr;  // a capsule queries a capsule
         Engine::SphereCollider* sphere = nullptr;    // a sphere's bounds need no rotation
         // Its contacts in the previous frame's record and in this frame's.
         std::uint32_t previousBegin = 0, previousEnd = 0;
         std::uint32_t currentBegin = 0, currentEnd = 0;
-        bool removed = false;  // taken out at the end of this pass
+        bool gone = false;  // its collider was found destroyed by this pass
     };
 
     static void Describe(Body& body);
@@ -86,9 +85,9 @@ private:
     void CheckForCollision(Body& body);
     void ApplyHit();
     void FlushCollisionBuffer();
+    void FlushAndRemove();
     bool IsRegistered(const Body& body, const Engine::Collider* other) const;
     bool IsUnregistered(const Engine::Collider* body) const;
-    void RemoveUnregistered();
     static std::uint64_t PendingBit(const Engine::Collider* body);
 
     // How many registrations each collider has, so that the rare collider registered twice can
