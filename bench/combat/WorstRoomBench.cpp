@@ -81,7 +81,8 @@ struct FloorRoom {
     btBoxShape floorShape{btVector3(FloorSize * 0.5f, 0.5f, FloorSize * 0.5f)};
     btBoxShape wallShape{Bt(WallSize * 0.5f)};
     btCapsuleShape unitShape{UnitRadius, UnitHeight - 2 * UnitRadius};
-    btSphereShape shotShape{ShotRadius};
+    // The same query the game's pass makes for a sphere: a sphere of half its bounds' diagonal.
+    btSphereShape shotShape{Engine::Vec3{ShotRadius, ShotRadius, ShotRadius}.Magnitude()};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     btCollisionObject* hero = nullptr;
     btCollisionObject probe;

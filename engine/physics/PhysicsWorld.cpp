@@ -44,6 +44,14 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
     }
 
+    void Record(PhysicsBody* body) {
+        if (QueryStamp(*body) == stamp) {
+            return;
+        }
+        QueryStamp(*body) = stamp;
+        out[count++] = body;
+    }
+
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
                              int, const btCollisionObjectWrapper* wrap1, int, int) override {
         if (point.getDistance() > TouchTolerance || count >= out.size()) {
@@ -52,12 +60,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* other = wrap0->getCollisionObject() == query
                                              ? wrap1->getCollisionObject()
                                              : wrap0->getCollisionObject();
-        PhysicsBody* body = BodyOf(other);
-        if (body == nullptr || QueryStamp(*body) == stamp) {
-            return 0;
+        if (PhysicsBody* body = BodyOf(other)) {
+            Record(body);
         }
-        QueryStamp(*body) = stamp;
-        out[count++] = body;
         return 0;
     }
 
@@ -296,8 +301,10 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<PhysicsBody
     }
     Impl& impl = *_impl;
     impl.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
-    impl.queryObject.setCollisionShape(&impl.querySphere);
-    impl.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    if (impl.queryObject.getCollisionShape() != &impl.querySphere) {
+        impl.queryObject.setCollisionShape(&impl.querySphere);
+    }
+    impl.queryObject.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(center)));
     OverlapCallback callback(&impl.queryObject, results, mask, HitsTriggers(triggers),
                              ++_queryStamp);
     impl.world.contactTest(&impl.queryObject, callback);
@@ -318,7 +325,9 @@ int PhysicsWorld::OverlapCapsule(Vec3 point0, Vec3 point1, float radius,
     }
     Impl& impl = *_impl;
     impl.queryCapsule.Resize(std::max(radius, 1e-4f), length * 0.5f);
-    impl.queryObject.setCollisionShape(&impl.queryCapsule);
+    if (impl.queryObject.getCollisionShape() != &impl.queryCapsule) {
+        impl.queryObject.setCollisionShape(&impl.queryCapsule);
+    }
     btQuaternion turn = shortestArcQuat(btVector3(0, 1, 0), ToBt(axis / length));
     impl.queryObject.setWorldTransform(btTransform(turn, ToBt((point0 + point1) * 0.5f)));
     OverlapCallback callback(&impl.queryObject, results, mask, HitsTriggers(triggers),

@@ -54,8 +54,6 @@ I* Lookup(const Engine::SceneObject& root) {
     return nullptr;
 }
 
-constexpr size_t PrefetchDistance = 4;
-
 }  // namespace
 
 void DamageCollisionManager::DeclareFields(Engine::FieldTable<DamageCollisionManager>& f) {
@@ -138,17 +136,6 @@ void DamageCollisionManager::Update() {
     {
         SyncOnce sync(*_physics);
         for (size_t i = _bodies.size(); i-- > 0;) {
-            // The bodies' objects lie all over the heap: ask for a few bodies ahead's while
-            // this one queries.
-            if (i >= PrefetchDistance) {
-                const Body& ahead = _bodies[i - PrefetchDistance];
-                __builtin_prefetch(ahead.raw);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead.raw) + 64);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead.raw) + 128);
-                __builtin_prefetch(ahead.root);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead.root) + 64);
-                __builtin_prefetch(ahead.attack);
-            }
             Body& body = _bodies[i];
             body.currentBegin = body.currentEnd = 0;
             Engine::Collider* collider = body.collider.Get();

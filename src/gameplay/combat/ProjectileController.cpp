@@ -59,7 +59,13 @@ void ProjectileController::ManagedFixedUpdate() {
         return;
     }
     float dt = Engine::Time::DeltaTime();
-    _transform->SetPosition(_transform->Position() + _velocity * dt);
+    // A projectile sits at the root of its hierarchy, where its local pose is its world pose.
+    const bool root = _transform->GetSceneObject().Parent() == nullptr;
+    if (root) {
+        _transform->SetLocalPosition(_transform->LocalPosition() + _velocity * dt);
+    } else {
+        _transform->SetPosition(_transform->Position() + _velocity * dt);
+    }
     float keep = 1.0f - _velocityDamping * dt;
     _velocity = _velocity - _velocity * _velocityDamping * dt;
     if (!_velocity.IsApproximatelyZero()) {
@@ -69,7 +75,9 @@ void ProjectileController::ManagedFixedUpdate() {
             _facing = Engine::Quat::LookRotation(_velocity);
             _hasFacing = true;
         }
-        _transform->SetRotation(_facing);
+        if (!root || _transform->LocalRotation() != _facing) {
+            _transform->SetRotation(_facing);
+        }
     } else {
         Stop();
     }
