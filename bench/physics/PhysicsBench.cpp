@@ -108,7 +108,8 @@ void BM_LineOfSightRaycast(benchmark::State& state) {
     PlayingRoom room;
     Physics& physics = Physics::Instance();
     RaycastHit hit;
-    int seen = 0;
+    // Bullet grows its ray stack on the first ray through a world that has bodies.
+    int seen = physics.Raycast({-9, 1, -4}, {1, 0, 0.3f}, hit);
     {
         Bench::AllocationScope allocations(state);
         for (auto _ : state) {
