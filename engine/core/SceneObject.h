@@ -72,17 +72,19 @@ private:
     friend class Runtime;
     friend class Scene;
 
-    std::string _name;
+    // What the per-frame passes read of every object (its parent, its pose, its components'
+    // version) comes first, so that it shares one cache line.
+    SceneObject* _parent = nullptr;
+    std::uint32_t _componentVersion = 0;
     int _layer = 0;
     Transform _transform;
+    std::string _name;
     Scene* _scene = nullptr;
-    SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;  // true once placed in a scene and active up to the root
     bool _isTemplate = false;
-    std::uint32_t _componentVersion = 0;
     bool _building = false;  // created by a batch (Instantiate, scene load): callbacks wait
 };
 

@@ -75,6 +75,7 @@ private:
     // Which of the physics' sync lists holds it.
     bool _tracked = false;
     bool _trackedQueryOnly = false;
+    std::size_t _trackIndex = 0;
 };
 
 }  // namespace Engine

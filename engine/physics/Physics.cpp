@@ -162,16 +162,24 @@ void Physics::Track(Collider& c) {
         return;
     }
     Untrack(c);
-    (queryOnly ? _queryOnly : _simulated).push_back(&c);
+    std::vector<Collider*>& list = queryOnly ? _queryOnly : _simulated;
+    c._trackIndex = list.size();
+    list.push_back(&c);
     c._tracked = true;
     c._trackedQueryOnly = queryOnly;
 }
 
+// The sync lists keep no order: the last entry fills the gap.
 void Physics::Untrack(Collider& c) {
-    if (c._tracked) {
-        std::erase(c._trackedQueryOnly ? _queryOnly : _simulated, &c);
-        c._tracked = false;
+    if (!c._tracked) {
+        return;
     }
+    std::vector<Collider*>& list = c._trackedQueryOnly ? _queryOnly : _simulated;
+    Collider* last = list.back();
+    list[c._trackIndex] = last;
+    last->_trackIndex = c._trackIndex;
+    list.pop_back();
+    c._tracked = false;
 }
 
 void Physics::DestroyParked(Collider& c) {
@@ -197,7 +205,10 @@ void Physics::Remove(Collider& c, bool keepBody) {
     c._body = nullptr;
     c._rigidbody = nullptr;
     c._physics = nullptr;
-    std::erase(_colliders, &c);
+    // Pooled colliders come and go at the end of the list: look there first.
+    if (auto it = std::find(_colliders.rbegin(), _colliders.rend(), &c); it != _colliders.rend()) {
+        _colliders.erase(std::next(it).base());
+    }
     Untrack(c);
     if (owner && owner->_main == &c) {
         owner->_main = nullptr;
