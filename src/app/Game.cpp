@@ -1,5 +1,7 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
+#include "src/app/UiGalleryDriver.h"
+#include "src/app/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,29 +11,32 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/platform/sdl/audio/OpenAlAudioDriver.h"
-#include "engine/platform/sdl/audio/SdlHapticsDriver.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
+#include "src/backend/BackendTypes.h"
 #include "src/composition/Composition.h"
+#include "src/composition/ProjectTypes.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
+#include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/StageTypes.h"
+#include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/input/InputTypes.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 namespace {
 
-constexpr const char* kFirstScene = "Sandbox";
+// The boot scene: its context brings up the project context and goes on to the home scene.
+constexpr const char* kFirstScene = "Boot";
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -68,7 +73,7 @@ std::filesystem::path FindDataDir(const Options& options, bool windowed) {
         return env;
     }
     if (windowed) {
-        return Engine::Sdl::PreferencePath();
+        return WindowDataDir();
     }
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
         return std::filesystem::path(xdg) / "Rollshot";
@@ -106,11 +111,18 @@ void RegisterGameTypes() {
     Engine::UI::RegisterTypes();
     Rollshot::Input::RegisterTypes();
     Rollshot::Composition::RegisterTypes();
+    Rollshot::Composition::RegisterProjectTypes();
+    Rollshot::Backend::RegisterTypes();
     Rollshot::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
+    Rollshot::Stage::RegisterStageTypes();
+    Rollshot::UI::RegisterTypes();
+    Engine::ClassRegistry::Register<UiGalleryDriver>();
+    Engine::ClassRegistry::Register<UiGalleryToast>();
+    Rollshot::Stage::RegisterBehaviourTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
@@ -120,12 +132,11 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 
 int RunGame(const Options& options) {
     std::unique_ptr<Engine::Platform> platform;
-    Engine::SdlPlatform* window = nullptr;
+    Engine::Platform* window = nullptr;
     if (!options.headless) {
         try {
-            auto sdl = std::make_unique<Engine::SdlPlatform>(Engine::SdlPlatformOptions{});
-            window = sdl.get();
-            platform = std::move(sdl);
+            platform = OpenWindow();
+            window = platform.get();
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
@@ -141,10 +152,13 @@ int RunGame(const Options& options) {
     }
     RegisterGameTypes();
     Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
+    try {
+        Engine::UI::SpriteAtlas::Instance().LoadFolder(assets.Root() / "ui" / "sprites");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     if (window) {
-        window->SyncScreen();
-        Engine::AudioSystem::Instance().SetDriver(Engine::CreateDesktopAudioDriver());
-        Engine::Haptics::Instance().SetDriver(std::make_unique<Engine::SdlHapticsDriver>());
+        InstallWindowDevices(*window);
     }
     InstallStartupHooks(runtime);
 
@@ -154,7 +168,9 @@ int RunGame(const Options& options) {
     }
     try {
         LoadCollisionMatrix(assets);
+        Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
+        Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -167,7 +183,7 @@ int RunGame(const Options& options) {
     }
     if (options.screenshot) {
         try {
-            window->SaveScreenshot(*options.screenshot);
+            SaveScreenshot(*window, *options.screenshot);
         } catch (const std::exception& e) {
             return Fail(e.what());
         }

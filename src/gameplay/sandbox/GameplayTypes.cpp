@@ -9,6 +9,7 @@
 #include "src/gameplay/sandbox/SandboxDummy.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
 #include "src/gameplay/sandbox/SandboxSounds.h"
+#include "src/gameplay/stage/StageTypes.h"
 
 namespace Rollshot::Sandbox {
 
@@ -25,6 +26,7 @@ void RegisterSandboxTypes() {
 void RegisterTypes() {
     Combat::RegisterCombatTypes();
     Effects::RegisterEffectsTypes();
+    Stage::RegisterStageTypes();  // the hero carries its pick-up range
     RegisterSandboxTypes();
 }
 
