@@ -43,7 +43,7 @@ public:
     void TopUp();
     // Frames until the pools of shots and effects, the contact records and the physics have
     // grown to what the run needs.
-    void Warm(int frames = 900);
+    void Warm(int frames = 3000);
     void Frame() {
         TopUp();
         _runtime.Frame();
