@@ -31,6 +31,7 @@
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/toolbox/RoutineRunner.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ public:
         Rollshot::Composition::RegisterInjectable<StageBenchProjectContext>();
         Rollshot::Sandbox::RegisterTypes();
         Rollshot::Stage::RegisterStageTypes();
+        Rollshot::UI::RegisterTypes();  // the scene's screens
         Rollshot::Composition::Startup::Install(_runtime);
         AssetDatabase& assets = AssetDatabase::Install(_runtime, _dir);
         Physics::Instance().SetCollisionMatrix(CollisionMatrix::FromJson(

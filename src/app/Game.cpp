@@ -1,5 +1,6 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
+#include "src/app/Replay.h"
 #include "src/app/UiGalleryDriver.h"
 #include "src/app/Window.h"
 
@@ -28,6 +29,7 @@
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/StageTypes.h"
+#include "src/gameplay/stage/StateHash.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/ui/RegisterTypes.h"
@@ -131,6 +133,12 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 }
 
 int RunGame(const Options& options) {
+    std::optional<RunReplay> replay;
+    try {
+        replay.emplace(options, FindAssets(options), kFirstScene);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     std::unique_ptr<Engine::Platform> platform;
     Engine::Platform* window = nullptr;
     if (!options.headless) {
@@ -141,13 +149,20 @@ int RunGame(const Options& options) {
             return Fail(e.what());
         }
     }
-    Engine::Runtime runtime(std::move(platform));
     try {
-        runtime.SetPersistentDataPath(FindDataDir(options, window != nullptr));
+        platform = replay->Wrap(std::move(platform));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    if (options.seed) {
+    Engine::Runtime runtime(std::move(platform));
+    try {
+        runtime.SetPersistentDataPath(replay->DataDir(FindDataDir(options, window != nullptr)));
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    if (replay->Recording() || replay->Replaying()) {
+        runtime.Rng().Seed(replay->Seed());
+    } else if (options.seed) {
         runtime.Rng().Seed(*options.seed);
     }
     RegisterGameTypes();
@@ -161,8 +176,13 @@ int RunGame(const Options& options) {
         InstallWindowDevices(*window);
     }
     InstallStartupHooks(runtime);
+    try {
+        replay->Prepare(runtime);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 
-    std::string scene = options.scene.value_or(kFirstScene);
+    std::string scene = replay->Replaying() ? replay->Scene() : options.scene.value_or(kFirstScene);
     if (!assets.HasScene(scene)) {
         return Fail("no scene \"" + scene + "\" in " + (assets.Root() / "scenes").string());
     }
@@ -180,6 +200,20 @@ int RunGame(const Options& options) {
         while (!runtime.QuitRequested()) {
             runtime.Frame();
         }
+    }
+    std::optional<uint64_t> endHash;
+    if (Rollshot::Stage::RunStateHash* hash = Rollshot::Stage::RunStateHash::Find()) {
+        endHash = hash->Log("end of run");
+    }
+    std::string replayFault;
+    try {
+        replayFault = replay->Finish(endHash);
+    } catch (const std::exception& e) {
+        replayFault = e.what();
+    }
+    if (!replayFault.empty()) {
+        runtime.Quit();
+        return Fail(replayFault);
     }
     if (options.screenshot) {
         try {
