@@ -52,7 +52,7 @@ std::filesystem::path SourceAssets() {
     if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
         return env;
     }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+    return ROLLSHOT_BENCH_ASSETS_DIR;
 }
 
 // The room test scene on a copy of the game's content, with the rooms loaded by the benchmark

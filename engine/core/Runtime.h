@@ -181,6 +181,9 @@ private:
 
     template <typename F>
     static void Call(Component& c, F&& f);
+    void AddLive(Component& component);
+    template <typename F>
+    static void CallEach(std::vector<Component*>& list, std::uint8_t idleBit, F&& f);
     struct CloneState;
     class Scratch;
     struct ScratchLevel {
@@ -206,6 +209,13 @@ private:
     std::unique_ptr<Scene> _activeScene;
     std::vector<Component*> _live;
     bool _liveDirty = false;
+    // The live components that may have each per-frame callback, in the order of _live; one
+    // whose class has none leaves that list after its first call.
+    std::vector<Component*> _updating;
+    std::vector<Component*> _lateUpdating;
+    std::vector<Component*> _fixedUpdating;
+    // Some component was enabled that has not started yet.
+    bool _startsPending = false;
     std::vector<Weak<SceneObject>> _destroyedObjects;
     std::vector<Weak<Component>> _destroyedComponents;
     std::optional<std::string> _pendingScene;

@@ -204,6 +204,64 @@ TEST_F(DamageCollisionTest, ABodyUnregisteredAndRegisteredAgainSitsOutOnePass) {
     EXPECT_EQ(manager->BodyCount(), 0);
 }
 
+TEST_F(DamageCollisionTest, AColliderRegisteredTwiceSharesItsContactsBetweenItsEntries) {
+    TestHp& enemy = Target("Enemy", {0, 0, 0});
+    TestAttack& shot = Attacker("Shot", {0, 0, 0});
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+
+    // Registered again while the contact lasts: the contact is already known to it.
+    manager->Register(ColliderOf(shot));
+    runtime.RunFrames(2);
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+    // Unregistered once: both entries sit the pass out and one goes, so the contact is new to
+    // the other in the pass after.
+    manager->Unregister(ColliderOf(shot));
+    runtime.Frame();
+    EXPECT_EQ(manager->BodyCount(), 1);
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 8);
+
+    // A new overlap of a collider with two entries hits once per entry.
+    manager->Register(ColliderOf(shot));
+    MoveTo(shot, {5, 0, 0});
+    runtime.Frame();
+    MoveTo(shot, {0, 0, 0});
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 6);
+}
+
+TEST_F(DamageCollisionTest, TheAttackerFollowsItsRootWhenMovedToAnotherUnitOrWhenItsAttackGoes) {
+    TestHp& enemy = Target("Enemy", {0, 0, 0});
+    auto unit = [this](const std::string& name, TeamData team) -> SceneObject& {
+        SceneObject& root = runtime.CreateObject(name);
+        root.AddComponent<TestTeam>().team = team;
+        root.AddComponent<TestAttack>().mode = CollisionMode::Move;
+        return root;
+    };
+    SceneObject& hero = unit("Hero", TeamData::Player);
+    SceneObject& rival = unit("Rival", TeamData::Enemy);
+    SceneObject& blade = hero.CreateChild("Blade");
+    blade.SetLayer(Layers::NameToLayer("Projectile"));
+    manager->Register(blade.AddComponent<SphereCollider>());
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+
+    // Under a unit of the enemy's own side it no longer hits the enemy.
+    blade.GetTransform().SetParent(&rival.GetTransform());
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+
+    // Back with the hero, whose attack is then destroyed: nothing attacks.
+    blade.GetTransform().SetParent(&hero.GetTransform());
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 8);
+    runtime.Destroy(*hero.GetComponent<TestAttack>());
+    runtime.RunFrames(2);
+    EXPECT_FLOAT_EQ(enemy.hp, 8);
+}
+
 TEST_F(DamageCollisionTest, AnAttackerThatCannotAttackOrIsDestroyedHitsNothing) {
     TestHp& enemy = Target("Enemy", {0, 0, 0});
     TestAttack& shot = Attacker("Shot", {0, 0, 0});

@@ -279,7 +279,9 @@ TEST_F(ScreenFrameTest, LazyScreenIsCreatedOnOpenOnTopAndDestroyedOnCloseThenCre
     EXPECT_FALSE(old.Exists());
     journal.clear();
     ShopScreen& second = frame.Open<ShopScreen>();
-    EXPECT_NE(old.Raw(), &second);
+    // A fresh screen, though the heap may hand it the old one's memory.
+    EXPECT_EQ(old.Get(), nullptr);
+    EXPECT_EQ(&frame.Get<ShopScreen>(), &second);
     EXPECT_EQ(journal[1], "ShopScreen.OnCreated");
     EXPECT_EQ(heardByOld, 0);
 }
