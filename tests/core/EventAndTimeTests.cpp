@@ -102,6 +102,55 @@ TEST(FrameLoopTest, InsertedStepsRunFromTheNextFrameInTreeOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"early", "update", "after"}));
 }
 
+std::vector<std::string> Types(const FrameStep& step) {
+    std::vector<std::string> types;
+    for (const FrameStep& child : step.children) {
+        types.push_back(child.type);
+    }
+    return types;
+}
+
+TEST(FrameLoopTest, NamedStepsGoInAfterOrBeforeTheirNeighbourAndComeOut) {
+    Runtime runtime;
+    std::vector<std::string> order;
+    FrameLoop& loop = runtime.Loop();
+    EXPECT_TRUE(loop.InsertAfter(FrameLoop::ComponentUpdate,
+                                 FrameStep{"After", [&] { order.push_back("after"); }, {}}));
+    EXPECT_TRUE(loop.InsertBefore(FrameLoop::ComponentUpdate,
+                                  FrameStep{"Before", [&] { order.push_back("before"); }, {}}));
+    EXPECT_TRUE(loop.InsertBefore(FrameLoop::TimeUpdate,
+                                  FrameStep{"First", [&] { order.push_back("first"); }, {}}));
+    // No such neighbour: the step still runs, last.
+    EXPECT_FALSE(
+        loop.InsertAfter("Nowhere", FrameStep{"Last", [&] { order.push_back("last"); }, {}}));
+    EXPECT_EQ(Types(*loop.Find(FrameLoop::Update)),
+              (std::vector<std::string>{FrameLoop::Input, "Before", FrameLoop::ComponentUpdate,
+                                        "After", FrameLoop::Routines, FrameLoop::MainThreadTasks}));
+    runtime.Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "before", "after", "last"}));
+
+    order.clear();
+    EXPECT_TRUE(loop.Remove("After"));
+    EXPECT_TRUE(loop.Remove("First"));
+    EXPECT_FALSE(loop.Remove("After"));
+    runtime.Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"before", "last"}));
+}
+
+TEST(FrameLoopTest, TreeEditsFindTheFirstMatchAndCanRefuseDuplicates) {
+    FrameStep tree{"", nullptr, {FrameStep{"A", nullptr, {FrameStep{"X"}}}, FrameStep{"X"}}};
+    FrameStep* parent = FrameLoop::InsertBefore(tree, "X", FrameStep{"New"});
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->type, "A");  // depth first: A's child comes before the top-level X
+    EXPECT_EQ(Types(tree.children[0]), (std::vector<std::string>{"New", "X"}));
+    EXPECT_EQ(FrameLoop::InsertAfter(tree, "X", FrameStep{"New"}, false), nullptr);
+    EXPECT_EQ(Types(tree.children[0]), (std::vector<std::string>{"New", "X"}));
+    EXPECT_EQ(FrameLoop::InsertAfter(tree, "Nope", FrameStep{"New"}), nullptr);
+    EXPECT_TRUE(FrameLoop::Remove(tree, "X"));
+    EXPECT_EQ(Types(tree.children[0]), (std::vector<std::string>{"New"}));
+    EXPECT_EQ(Types(tree), (std::vector<std::string>{"A", "X"}));
+}
+
 TEST(MainThreadTest, PostedWorkRunsOnTheMainThreadInALaterFrame) {
     Runtime runtime;
     std::thread::id ranOn;
