@@ -10,8 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectContext.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
@@ -19,9 +18,7 @@
 #include "src/gameplay/combat/ProjectileController.h"
 #include "src/gameplay/combat/ProjectileInfo.h"
 #include "src/gameplay/combat/ProjectileManager.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
-#include "src/input/InputTypes.h"
 #include "src/toolbox/RoutineRunner.h"
 
 namespace Bench {
@@ -47,13 +44,8 @@ std::filesystem::path SourceAssets() {
 }
 
 void RegisterSandboxTypes() {
-    RegisterPhysicsComponents();
-    Render::RegisterTypes();
-    UI::RegisterTypes();
-    Rollshot::Input::RegisterTypes();
-    Rollshot::Composition::Startup::RegisterTypes();
+    Rollshot::App::RegisterGameTypes();
     Rollshot::Composition::RegisterInjectable<BenchProjectContext>();
-    Rollshot::Sandbox::RegisterTypes();
 }
 
 }  // namespace

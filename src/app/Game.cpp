@@ -13,20 +13,12 @@
 #include "engine/audio/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/audio/OpenAlAudioDriver.h"
 #include "engine/platform/sdl/audio/SdlHapticsDriver.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "src/audio/RegisterTypes.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/Composition.h"
-#include "src/data/CurrencyData.h"
-#include "src/data/SaveManager.h"
-#include "src/gameplay/combat/HeroConfigData.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
-#include "src/input/InputTypes.h"
 
 namespace Rollshot::App {
 namespace {
@@ -98,20 +90,6 @@ void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
 }
 
 }  // namespace
-
-void RegisterGameTypes() {
-    Engine::RegisterPhysicsComponents();
-    Engine::RegisterNavigationComponents();
-    Engine::Render::RegisterTypes();
-    Engine::UI::RegisterTypes();
-    Rollshot::Input::RegisterTypes();
-    Rollshot::Composition::RegisterTypes();
-    Rollshot::Audio::RegisterTypes();
-    Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
-    Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
-    Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
-    Rollshot::Sandbox::RegisterTypes();
-}
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
     Rollshot::Composition::Install(runtime);

@@ -12,8 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectContext.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
@@ -22,10 +21,8 @@
 #include "src/gameplay/combat/ProjectileController.h"
 #include "src/gameplay/combat/ProjectileManager.h"
 #include "src/gameplay/combat/WeaponController.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/sandbox/SandboxDummy.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
-#include "src/input/InputTypes.h"
 #include "src/input/SingleJoystick.h"
 #include "src/toolbox/RoutineRunner.h"
 #include "tests/support/TempDir.h"
@@ -63,13 +60,8 @@ protected:
         std::ofstream(dir.Path() / "assets" / "resources" / "ProjectContext.json")
             << R"({"name": "ProjectContext", "components": [{"type": "TestProjectContext"}]})";
 
-        RegisterPhysicsComponents();
-        Render::RegisterTypes();
-        UI::RegisterTypes();
-        Rollshot::Input::RegisterTypes();
-        Rollshot::Composition::Startup::RegisterTypes();
+        Rollshot::App::RegisterGameTypes();
         Rollshot::Composition::RegisterInjectable<TestProjectContext>();
-        Rollshot::Sandbox::RegisterTypes();
         Rollshot::Composition::Startup::Install(runtime);
         AssetDatabase::Install(runtime, dir.Path() / "assets");
         runtime.LoadSceneNow("Sandbox");

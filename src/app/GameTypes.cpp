@@ -1,0 +1,32 @@
+#include "src/app/GameTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "src/audio/RegisterTypes.h"
+#include "src/composition/Composition.h"
+#include "src/data/CurrencyData.h"
+#include "src/data/SaveManager.h"
+#include "src/gameplay/combat/HeroConfigData.h"
+#include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/input/InputTypes.h"
+
+namespace Rollshot::App {
+
+void RegisterGameTypes() {
+    Engine::RegisterPhysicsComponents();
+    Engine::RegisterNavigationComponents();
+    Engine::Render::RegisterTypes();
+    Engine::UI::RegisterTypes();
+    Rollshot::Input::RegisterTypes();
+    Rollshot::Composition::RegisterTypes();
+    Rollshot::Audio::RegisterTypes();
+    Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
+    Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
+    Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
+    Rollshot::Sandbox::RegisterTypes();
+}
+
+}  // namespace Rollshot::App
