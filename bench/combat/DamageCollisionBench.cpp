@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Content.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -62,6 +63,7 @@ public:
 // sides spread over the room, many of them overlapping a unit or each other.
 void BM_DamageCollisionPass(benchmark::State& state) {
     Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
+    Physics::Instance().SetCollisionMatrix(Bench::GameCollisionMatrix());
     Physics::Instance().SetGravity(Vec3::Zero());
     auto& manager =
         runtime.CreateObject("Damage").AddComponent<Rollshot::Combat::DamageCollisionManager>();

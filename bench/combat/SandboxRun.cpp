@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/combat/SandboxRun.h"
+#include "bench/support/Content.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -36,13 +37,6 @@ protected:
     }
 };
 
-std::filesystem::path SourceAssets() {
-    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
-        return env;
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-}
-
 void RegisterSandboxTypes() {
     Rollshot::App::RegisterGameTypes();
     Rollshot::Composition::RegisterInjectable<BenchProjectContext>();
@@ -54,7 +48,7 @@ ContentCopy::ContentCopy() {
     _dir = std::filesystem::temp_directory_path() /
            ("rollshot-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::remove_all(_dir);
-    std::filesystem::copy(SourceAssets(), _dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Bench::SourceAssets(), _dir, std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(_dir / "resources");
     std::ofstream(_dir / "resources" / "ProjectContext.json")
         << R"({"name": "ProjectContext", "components": [{"type": "BenchProjectContext"}]})";
@@ -69,6 +63,8 @@ SandboxRun::SandboxRun(std::unique_ptr<Platform> platform) : _runtime(std::move(
     RegisterSandboxTypes();
     Rollshot::Composition::Startup::Install(_runtime);
     AssetDatabase& assets = AssetDatabase::Install(_runtime, _content.Path());
+    Physics::Instance().SetCollisionMatrix(
+        CollisionMatrix::Load(_content.Path() / "physics.json", "assets/physics.json"));
     _runtime.LoadSceneNow("Sandbox");
     auto* manager = _runtime.ActiveScene()
                         .FindRoot("Sandbox")

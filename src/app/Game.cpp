@@ -74,19 +74,11 @@ std::filesystem::path FindDataDir(const Options& options, bool windowed) {
 // Which layers collide comes from content, when the content says.
 void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
     std::filesystem::path file = assets.Root() / "physics.json";
-    Engine::CollisionMatrix::RegisterBuiltInLayers();
     if (!std::filesystem::exists(file)) {
         return;
     }
     std::string display = (assets.Root().filename() / "physics.json").string();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(std::ifstream(file));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw Engine::AssetError(display + ": not valid JSON: " + e.what());
-    }
-    Engine::Physics::Instance().SetCollisionMatrix(
-        Engine::CollisionMatrix::FromJson(json, display));
+    Engine::Physics::Instance().SetCollisionMatrix(Engine::CollisionMatrix::Load(file, display));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "src/gameplay/effects/VfxManager.h"
 #include "src/toolbox/RoutineRunner.h"
 #include "tests/combat/CombatTestUnits.h"
+#include "tests/support/Content.h"
 
 namespace CombatTest {
 
@@ -26,6 +27,7 @@ CombatWorld::CombatWorld(double frameDelta)
     RegisterEverything();
     Rollshot::Composition::Startup::Install(runtime);
     assets = &Engine::AssetDatabase::Install(runtime, dir.Path() / "assets");
+    Engine::Physics::Instance().SetCollisionMatrix(Testing::GameCollisionMatrix());
     Engine::Physics::Instance().SetGravity(Engine::Vec3::Zero());
 
     Engine::SceneObject& services = runtime.CreateObject("Services");

@@ -25,6 +25,7 @@
 #include "src/gameplay/sandbox/SandboxManager.h"
 #include "src/input/SingleJoystick.h"
 #include "src/toolbox/RoutineRunner.h"
+#include "tests/support/Content.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -44,17 +45,12 @@ protected:
     }
 };
 
-std::filesystem::path SourceAssets() {
-    const char* env = std::getenv("ROLLSHOT_ASSETS");
-    return env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
-
 // The authored sandbox, copied with the game's content into a temporary folder, run headless at
 // 60 frames a second.
 class SandboxTest : public ::testing::Test {
 protected:
     SandboxTest() {
-        std::filesystem::copy(SourceAssets(), dir.Path() / "assets",
+        std::filesystem::copy(Testing::SourceAssets(), dir.Path() / "assets",
                               std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(dir.Path() / "assets" / "resources");
         std::ofstream(dir.Path() / "assets" / "resources" / "ProjectContext.json")
@@ -64,6 +60,8 @@ protected:
         Rollshot::Composition::RegisterInjectable<TestProjectContext>();
         Rollshot::Composition::Startup::Install(runtime);
         AssetDatabase::Install(runtime, dir.Path() / "assets");
+        Physics::Instance().SetCollisionMatrix(
+            CollisionMatrix::Load(dir.Path() / "assets" / "physics.json", "assets/physics.json"));
         runtime.LoadSceneNow("Sandbox");
 
         manager = runtime.ActiveScene()

@@ -10,15 +10,11 @@
 #include "engine/core/Runtime.h"
 #include "src/composition/Composition.h"
 #include "src/composition/ProjectInitializer.h"
+#include "tests/support/Content.h"
 
 using namespace Engine;
 
 namespace {
-
-std::filesystem::path AssetsDir() {
-    const char* env = std::getenv("ROLLSHOT_ASSETS");
-    return env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
 
 // The shipped demo content: the project context template and the Bootstrap scene.
 TEST(Bootstrap, TheDemoSceneBindsInjectsAndGetsReady) {
@@ -26,7 +22,7 @@ TEST(Bootstrap, TheDemoSceneBindsInjectsAndGetsReady) {
     LogCapture log;
     Runtime runtime;
     Rollshot::Composition::Install(runtime);
-    AssetDatabase::Install(runtime, AssetsDir());
+    AssetDatabase::Install(runtime, Testing::SourceAssets());
     runtime.LoadSceneNow("Bootstrap");
     runtime.RunFrames(120);
 
