@@ -1,7 +1,5 @@
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,7 +10,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "src/app/GameTypes.h"
-#include "src/composition/InjectContext.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/HeroController.h"
@@ -20,38 +17,15 @@
 #include "src/gameplay/combat/ProjectileInfo.h"
 #include "src/gameplay/combat/ProjectileManager.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
-#include "src/toolbox/RoutineRunner.h"
 
 namespace Bench {
-namespace {
-
 using namespace Engine;
-
-// The run-long routine runner, as the game's project context provides it.
-class BenchProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
-
-void RegisterSandboxTypes() {
-    Rollshot::App::RegisterGameTypes();
-    Rollshot::Composition::RegisterInjectable<BenchProjectContext>();
-}
-
-}  // namespace
 
 ContentCopy::ContentCopy() {
     _dir = std::filesystem::temp_directory_path() /
            ("rollshot-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::remove_all(_dir);
     std::filesystem::copy(Bench::SourceAssets(), _dir, std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(_dir / "resources");
-    std::ofstream(_dir / "resources" / "ProjectContext.json")
-        << R"({"name": "ProjectContext", "components": [{"type": "BenchProjectContext"}]})";
 }
 
 ContentCopy::~ContentCopy() {
@@ -60,7 +34,7 @@ ContentCopy::~ContentCopy() {
 
 SandboxRun::SandboxRun(std::unique_ptr<Platform> platform) : _runtime(std::move(platform)) {
     Log::SetConsoleLevel(LogLevel::Error);
-    RegisterSandboxTypes();
+    Rollshot::App::RegisterGameTypes();
     Rollshot::Composition::Startup::Install(_runtime);
     AssetDatabase& assets = AssetDatabase::Install(_runtime, _content.Path());
     Physics::Instance().SetCollisionMatrix(

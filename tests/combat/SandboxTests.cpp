@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "src/app/GameTypes.h"
-#include "src/composition/InjectContext.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/HeroController.h"
@@ -24,7 +21,6 @@
 #include "src/gameplay/sandbox/SandboxDummy.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
 #include "src/input/SingleJoystick.h"
-#include "src/toolbox/RoutineRunner.h"
 #include "tests/support/Content.h"
 #include "tests/support/TempDir.h"
 
@@ -34,17 +30,6 @@ using namespace Engine;
 using Rollshot::Combat::HeroController;
 using Rollshot::Sandbox::SandboxDummy;
 
-// A project context for the test: the run-long routine runner, as the game's project context
-// provides it, and nothing else.
-class TestProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
-
 // The authored sandbox, copied with the game's content into a temporary folder, run headless at
 // 60 frames a second.
 class SandboxTest : public ::testing::Test {
@@ -52,12 +37,8 @@ protected:
     SandboxTest() {
         std::filesystem::copy(Testing::SourceAssets(), dir.Path() / "assets",
                               std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.Path() / "assets" / "resources");
-        std::ofstream(dir.Path() / "assets" / "resources" / "ProjectContext.json")
-            << R"({"name": "ProjectContext", "components": [{"type": "TestProjectContext"}]})";
 
         Rollshot::App::RegisterGameTypes();
-        Rollshot::Composition::RegisterInjectable<TestProjectContext>();
         Rollshot::Composition::Startup::Install(runtime);
         AssetDatabase::Install(runtime, dir.Path() / "assets");
         Physics::Instance().SetCollisionMatrix(

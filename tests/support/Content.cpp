@@ -4,11 +4,15 @@
 
 namespace Testing {
 
+std::filesystem::path SourceDir() {
+    return ROLLSHOT_SOURCE_DIR;
+}
+
 std::filesystem::path SourceAssets() {
     if (const char* env = std::getenv("ROLLSHOT_ASSETS"); env != nullptr && *env != '\0') {
         return env;
     }
-    return std::filesystem::path(ROLLSHOT_SOURCE_DIR) / "assets";
+    return SourceDir() / "assets";
 }
 
 const Engine::CollisionMatrix& GameCollisionMatrix() {

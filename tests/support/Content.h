@@ -6,6 +6,9 @@
 
 namespace Testing {
 
+// The project's source tree (its path is built into the test binaries).
+std::filesystem::path SourceDir();
+
 // The game's authored content in the source tree (its path is built into the test binaries, so
 // a test runs from any folder); ROLLSHOT_ASSETS names another folder.
 std::filesystem::path SourceAssets();
