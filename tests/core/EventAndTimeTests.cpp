@@ -161,6 +161,41 @@ TEST(MainThreadTest, PostedWorkRunsOnTheMainThreadInALaterFrame) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+// Replays and seeded runs depend on this exact sequence on every platform: a change to the
+// generator shows here first. The integers and the plain floats are exact; the points go through
+// sin and cos, which may differ in the last bit between maths libraries.
+TEST(RandomTest, AFixedSeedGivesThePinnedSequence) {
+    Random random(20261223);
+    const uint32_t uints[] = {1572411829u, 3560054437u, 3287852581u,
+                              621087178u,  1412729824u, 161229264u};
+    for (uint32_t expected : uints) {
+        EXPECT_EQ(random.NextUInt(), expected);
+    }
+    const int ints[] = {10, 2, 4, 15, 6, 10};
+    for (int expected : ints) {
+        EXPECT_EQ(random.Range(-5, 17), expected);
+    }
+    const float values[] = {0.042058669f, 0.366660714f, 0.150072753f,
+                            0.148773029f, 0.519774616f, 0.823201716f};
+    for (float expected : values) {
+        EXPECT_EQ(random.Value(), expected);
+    }
+    const float ranged[] = {2.73314285f,   -1.1188221f, 0.637112856f,
+                            -0.181752443f, 3.27173281f, 3.34092903f};
+    for (float expected : ranged) {
+        EXPECT_EQ(random.Range(-2.5f, 4.0f), expected);
+    }
+    const Vec2 points[] = {{0.427053303f, -0.399267673f},
+                           {0.692511261f, -0.604658842f},
+                           {-0.522353292f, 0.378002167f},
+                           {0.0575861596f, 0.517449439f}};
+    for (Vec2 expected : points) {
+        Vec2 p = random.InsideUnitCircle();
+        EXPECT_NEAR(p.x, expected.x, 1e-6f);
+        EXPECT_NEAR(p.y, expected.y, 1e-6f);
+    }
+}
+
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
     Random a(42), b(42);
     for (int i = 0; i < 1000; ++i) {
