@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
@@ -71,7 +68,8 @@ std::filesystem::path FindDataDir(const Options& options, bool windowed) {
     return "Rollshot-data";
 }
 
-// Which layers collide comes from content, when the content says.
+// The game's collision layers, and which of them pass through each other, come from content:
+// read once, before the first scene names a layer.
 void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
     std::filesystem::path file = assets.Root() / "physics.json";
     if (!std::filesystem::exists(file)) {
