@@ -4,6 +4,11 @@
 
 #include "src/app/Game.h"
 
+#ifdef ROLLSHOT_SDL_MAIN
+// On a phone SDL owns the process's entry point and calls this one as SDL_main.
+#include <SDL_main.h>
+#endif
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Rollshot::App::ParsedOptions parsed = Rollshot::App::ParseOptions(args);

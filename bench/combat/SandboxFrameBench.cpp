@@ -4,7 +4,6 @@
 
 #include "bench/combat/SandboxRun.h"
 #include "bench/support/AllocationCounter.h"
-#include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -26,31 +25,5 @@ void BM_SandboxFrameWith600Projectiles(benchmark::State& state) {
     Report(state, run);
 }
 BENCHMARK(BM_SandboxFrameWith600Projectiles)->Unit(benchmark::kMillisecond);
-
-// The same frame drawn in a window (under Xvfb, Mesa's software renderer), without vsync, so the
-// difference to the headless frame is the cost of drawing.
-void BM_SandboxFrameWith600ProjectilesDrawn(benchmark::State& state) {
-    std::unique_ptr<Engine::SdlPlatform> window;
-    try {
-        Engine::SdlPlatformOptions options;
-        options.vsync = false;
-        window = std::make_unique<Engine::SdlPlatform>(options);
-    } catch (const std::exception& e) {
-        state.SkipWithError((std::string("no window: ") + e.what()).c_str());
-        return;
-    }
-    Engine::SdlPlatform& sdl = *window;
-    Bench::SandboxRun run(std::move(window));
-    sdl.SyncScreen();
-    run.Warm();
-    {
-        Bench::AllocationScope allocations(state);
-        for (auto _ : state) {
-            run.Frame();
-        }
-    }
-    Report(state, run);
-}
-BENCHMARK(BM_SandboxFrameWith600ProjectilesDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,21 +1,18 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
+#include "src/app/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/platform/sdl/audio/OpenAlAudioDriver.h"
-#include "engine/platform/sdl/audio/SdlHapticsDriver.h"
 #include "src/app/GameTypes.h"
 #include "src/composition/Composition.h"
+#include "src/debug/DebugOptions.h"
 
 namespace Rollshot::App {
 namespace {
@@ -57,7 +54,7 @@ std::filesystem::path FindDataDir(const Options& options, bool windowed) {
         return env;
     }
     if (windowed) {
-        return Engine::Sdl::PreferencePath();
+        return WindowDataDir();
     }
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
         return std::filesystem::path(xdg) / "Rollshot";
@@ -88,12 +85,11 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 
 int RunGame(const Options& options) {
     std::unique_ptr<Engine::Platform> platform;
-    Engine::SdlPlatform* window = nullptr;
+    Engine::Platform* window = nullptr;
     if (!options.headless) {
         try {
-            auto sdl = std::make_unique<Engine::SdlPlatform>(Engine::SdlPlatformOptions{});
-            window = sdl.get();
-            platform = std::move(sdl);
+            platform = OpenWindow();
+            window = platform.get();
         } catch (const std::exception& e) {
             return Fail(e.what());
         }
@@ -110,9 +106,7 @@ int RunGame(const Options& options) {
     RegisterGameTypes();
     Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
     if (window) {
-        window->SyncScreen();
-        Engine::AudioSystem::Instance().SetDriver(Engine::CreateDesktopAudioDriver());
-        Engine::Haptics::Instance().SetDriver(std::make_unique<Engine::SdlHapticsDriver>());
+        InstallWindowDevices(*window);
     }
     InstallStartupHooks(runtime);
 
@@ -123,6 +117,7 @@ int RunGame(const Options& options) {
     try {
         LoadCollisionMatrix(assets);
         runtime.LoadSceneNow(scene);
+        Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -135,7 +130,7 @@ int RunGame(const Options& options) {
     }
     if (options.screenshot) {
         try {
-            window->SaveScreenshot(*options.screenshot);
+            SaveScreenshot(*window, *options.screenshot);
         } catch (const std::exception& e) {
             return Fail(e.what());
         }

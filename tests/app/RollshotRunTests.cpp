@@ -16,7 +16,10 @@ struct RunResult {
 };
 
 RunResult RunRollshot(const std::string& args) {
-    std::string command = std::string(ROLLSHOT_EXE) + " " + args + " 2>&1";
+    // A cross build's game runs under its emulator, like the test itself.
+    std::string emulator = ROLLSHOT_EMULATOR;
+    std::string command =
+        (emulator.empty() ? "" : emulator + " ") + ROLLSHOT_EXE + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer;

@@ -35,8 +35,14 @@ std::string RunAndKill(const std::filesystem::path& dataDir, int passes, std::mt
         ::dup2(output[1], STDOUT_FILENO);
         ::close(output[0]);
         ::close(output[1]);
-        ::execl(ROLLSHOT_SAVE_CRASH_CHILD, ROLLSHOT_SAVE_CRASH_CHILD, dataDir.c_str(),
-                static_cast<char*>(nullptr));
+        // A cross build's child runs under its emulator, like the test itself.
+        if (const char* emulator = ROLLSHOT_EMULATOR; *emulator) {
+            ::execl(emulator, emulator, ROLLSHOT_SAVE_CRASH_CHILD, dataDir.c_str(),
+                    static_cast<char*>(nullptr));
+        } else {
+            ::execl(ROLLSHOT_SAVE_CRASH_CHILD, ROLLSHOT_SAVE_CRASH_CHILD, dataDir.c_str(),
+                    static_cast<char*>(nullptr));
+        }
         ::_exit(127);
     }
     ::close(output[1]);

@@ -200,7 +200,7 @@ void SetBlend(RenderMode mode) {
 
 }  // namespace
 
-GLuint GlRenderer::Compile(const char* vertex, const char* fragment) {
+GLuint GlRenderer::Compile(const char* vertex, const char* fragment) const {
     const char* header = _gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                : "#version 330 core\n";
     auto stage = [&](GLenum type, const char* body) {

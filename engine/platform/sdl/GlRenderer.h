@@ -54,6 +54,10 @@ public:
     void DrawUi(const UI::UiDrawList& list, FontLibrary& fonts, int width, int height);
     const Stats& LastStats() const { return _stats; }
 
+    // A shader program for this context's GLSL dialect (the version line is added); throws
+    // std::runtime_error with the driver's log when it does not compile or link.
+    GLuint Compile(const char* vertex, const char* fragment) const;
+
 private:
     struct ColorVertex {
         float x, y, z;
@@ -80,7 +84,6 @@ private:
         GLint screen, atlas;
     };
 
-    GLuint Compile(const char* vertex, const char* fragment);
     GpuMesh& Upload(const Mesh& mesh);
     void EvictUnused();
     void DrawMeshes(RenderWorld& world, const Camera& camera, const Matrix4x4& viewProjection);

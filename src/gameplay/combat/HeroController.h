@@ -99,6 +99,7 @@ public:
     float CurrentSpeed() const { return _currentSpeed; }
 
     bool CardinalSnap() const { return _cardinalSnap; }
+    void SetCardinalSnap(bool snap) { _cardinalSnap = snap; }
     float RollTime() const { return _rollTime; }
     float HitCooldownTime() const { return _hitCooldownTime; }
     float ActionDisabledTime() const { return _actionDisabledTime; }
