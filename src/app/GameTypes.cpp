@@ -11,6 +11,7 @@
 #include "src/data/SaveManager.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
 
 namespace Rollshot::App {
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
+    Rollshot::Stage::RegisterStageTypes();
 }
 
 }  // namespace Rollshot::App

@@ -62,6 +62,28 @@ TEST_F(RollshotRunTest, TheShippedFirstSceneStartsThroughContextsBindersAndInjec
     }
 }
 
+TEST_F(RollshotRunTest, TheRoomTestPlaysBothRoomsOfTheTestStageToTheEnd) {
+    RunResult r =
+        RunRollshot("--headless --scene RoomTest --frames 2400 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::string previous;
+    // In this order: each room starts, its waves come, enemies die and drop coins that are
+    // picked up, and it completes.
+    size_t at = 0;
+    for (const char* line :
+         {"Room 1 of 2 started", "Room 1: wave 1 of 2 is coming", "Chaser died",
+          "Room 1: wave 2 of 2 is coming", "Shooter died", "Room 1 complete", "Room 2 of 2 started",
+          "Room 2: wave 1 of 1 is coming", "Room 2 complete", "All 2 rooms complete"}) {
+        size_t found = r.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " after " << previous << "\n" << r.output;
+        at = found;
+        previous = line;
+    }
+    EXPECT_NE(r.output.find("data/pickups/coin dropped at"), std::string::npos);
+    EXPECT_NE(r.output.find("Picked up data/pickups/coin"), std::string::npos);
+}
+
 TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
     Write("scenes/Broken.json",
           R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");

@@ -10,6 +10,7 @@
 #include "src/gameplay/sandbox/SandboxManager.h"
 #include "src/gameplay/sandbox/SandboxProjectContext.h"
 #include "src/gameplay/sandbox/SandboxSounds.h"
+#include "src/gameplay/stage/StageTypes.h"
 
 namespace Rollshot::Sandbox {
 
@@ -27,6 +28,7 @@ void RegisterSandboxTypes() {
 void RegisterTypes() {
     Combat::RegisterCombatTypes();
     Effects::RegisterEffectsTypes();
+    Stage::RegisterStageTypes();  // the hero carries its pick-up range
     RegisterSandboxTypes();
 }
 

@@ -3,7 +3,7 @@
 namespace Rollshot::Sandbox {
 
 // Makes every class of the gameplay code that content can name known to the asset loader and
-// the injector: combat, the stage's shared feedback and the sandbox. Idempotent.
+// the injector: combat, the stage's shared feedback, the stage run and the sandbox. Idempotent.
 void RegisterTypes();
 
 // The sandbox's own classes only (RegisterTypes includes them).
