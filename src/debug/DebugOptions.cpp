@@ -11,8 +11,13 @@
 #include "src/data/PlayerModel.h"
 #include "src/data/PreferencesStore.h"
 #include "src/data/SaveUtils.h"
+#include "src/gameplay/combat/DamageInfo.h"
 #include "src/gameplay/combat/HeroController.h"
+#include "src/gameplay/stage/EnemyController.h"
+#include "src/gameplay/stage/EnemyManager.h"
+#include "src/gameplay/stage/RoomManager.h"
 #include "src/input/SingleJoystick.h"
+#include "src/toolbox/CollectionPools.h"
 #include "src/toolbox/Lifecycle.h"
 #include "src/toolbox/SceneSearch.h"
 
@@ -104,13 +109,24 @@ void DebugOptions::ApplyStage() {
 }
 
 void DebugOptions::KillAllEnemies() {
-    // Acts on the gameplay scene's enemy manager once rooms and enemies are part of the game.
-    Engine::Log::Info("KillAllEnemies: no enemy manager in this scene");
+    auto* enemies = Require<Stage::EnemyManager>("enemy manager", "KillAllEnemies");
+    if (!enemies) {
+        return;
+    }
+    // A copy: each death takes the enemy out of the manager's list.
+    auto copy = Toolbox::ListPool::Get<Stage::EnemyController*>(enemies->ActiveEnemies());
+    for (Stage::EnemyController* enemy : *copy) {
+        Combat::DamageInfo damage;
+        damage.DamagePoints = enemy->Hp();
+        enemy->ApplyDamage(static_cast<const Combat::DamageInfo*>(&damage));
+    }
 }
 
 void DebugOptions::CompleteRoom() {
     KillAllEnemies();
-    Engine::Log::Info("CompleteRoom: no room manager in this scene");
+    if (auto* room = Require<Stage::RoomManager>("room manager", "CompleteRoom")) {
+        room->ForceComplete();
+    }
 }
 
 void DebugOptions::ApplyDirectionSnap() {

@@ -174,10 +174,12 @@ void DebugConsoleView::Draw() {
 void DebugConsoleView::DrawOptions() {
     DebugConsole& console = DebugConsole::Instance();
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.04f, io.DisplaySize.y * 0.06f),
+    // The upper part of the screen, see-through, so the room stays in view under it.
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.04f, io.DisplaySize.y * 0.09f),
                             ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.92f, io.DisplaySize.y * 0.6f),
+    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.92f, io.DisplaySize.y * 0.58f),
                              ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.78f);
     bool open = true;
     if (ImGui::Begin("Debug console", &open)) {
         bool stats = console.ShowsFrameStats();
