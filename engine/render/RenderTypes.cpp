@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/CameraNoise.h"
@@ -24,6 +25,7 @@ void RegisterTypes() {
     ClassRegistry::Register<ParticleSystem>();
     ClassRegistry::Register<TrailRenderer>();
     ClassRegistry::Register<MaterialAsset>();
+    RegisterAnimationTypes();
 }
 
 }  // namespace Engine::Render

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTree.h"
 
@@ -22,6 +23,7 @@ struct CanvasRegistry {
 
     CanvasRegistry() {
         layout = Runtime::Instance().RenderStep.Subscribe([this] {
+            LayoutRebuilder::RebuildAll();
             Canvas::RootCanvases(roots);
             for (Canvas* root : roots) {
                 Detail::Walk(*root, [](SceneObject&, const Affine2&, RectTransform*) {});
@@ -130,6 +132,15 @@ Affine2 Canvas::Drive() {
         transform.SetLocalScale({worldScale, worldScale, worldScale});
     }
     return Affine2::TranslationScale({screen.x * 0.5f, screen.y * 0.5f}, scale);
+}
+
+void Canvas::ForceUpdateCanvases() {
+    LayoutRebuilder::RebuildAll();
+    CanvasRegistry& registry = Registry();
+    Canvas::RootCanvases(registry.roots);
+    for (Canvas* root : registry.roots) {
+        Detail::Walk(*root, [](SceneObject&, const Affine2&, RectTransform*) {});
+    }
 }
 
 void Canvas::OnEnable() {

@@ -58,6 +58,10 @@ public:
     // Enabled, active root canvases in draw order (back to front), of the running engine.
     static void RootCanvases(std::vector<Canvas*>& out);
 
+    // Runs the layout pass (groups, fitters) and lays out every root canvas now, as the end of
+    // the frame does, so that sizes and places are current before the frame ends.
+    static void ForceUpdateCanvases();
+
     // Sets the canvas's rectangle and Transform from the screen; returns canvas units to screen
     // pixels.
     Affine2 Drive();

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiTree.h"
 
 namespace Engine::UI {
@@ -67,7 +68,12 @@ bool Hits(Graphic& graphic, const Affine2& toScreen, RectTransform* rect, Vec2 s
         return false;
     }
     Vec2 local = inverse->Apply(screenPoint);
-    return rect->LaidOutRect().Contains(local) && graphic.IsRaycastLocationValid(local);
+    if (!rect->LaidOutRect().Contains(local) || !graphic.IsRaycastLocationValid(local)) {
+        return false;
+    }
+    // A row scrolled out of its list's window cannot be tapped.
+    Rect clip;
+    return !RectMask2D::ClipOf(graphic.GetSceneObject(), clip) || clip.Contains(screenPoint);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,16 +11,23 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/UiDrawList.h"
 
+namespace Engine {
+class Mesh;
+}
+
 namespace Engine::UI {
 
 class RectTransform;
 
 // A component that rewrites the mesh of the graphic on its object before it is drawn (rotating
 // or mirroring it inside its rectangle, for example). Positions are in the graphic's own space.
+// The graphic calls ModifyMesh with its vertex list each time it rebuilds its mesh; the variant
+// that is handed a finished mesh is there for modifiers of meshes built elsewhere.
 class IMeshModifier {
 public:
     virtual ~IMeshModifier() = default;
     virtual void ModifyMesh(std::vector<UiVertex>& vertices) = 0;
+    virtual void ModifyMesh(Mesh& /*mesh*/) {}
 };
 
 // Something visible in a canvas, filling its object's rectangle (a RectTransform on the same
@@ -36,9 +44,20 @@ public:
 
     // A multiplier over `color` for transitions (a pressed button's tint); white by default.
     Color Tint() const { return _tint; }
-    void SetTint(Color tint) { _tint = tint; }
+    void SetTint(Color tint) {
+        if (!(tint == _tint)) {
+            _tint = tint;
+            SetVerticesDirty();
+        }
+    }
     // `color` times the tint.
     Color DrawColor() const;
+
+    // Marks the mesh or the material as changed. Meshes are rebuilt every frame, so these only
+    // count changes (Version()); graphics that draw nothing ignore them.
+    virtual void SetVerticesDirty() { ++_version; }
+    virtual void SetMaterialDirty() { ++_version; }
+    uint64_t Version() const { return _version; }
 
     // Builds the mesh in its own space: quads of four vertices, as the draw list keeps them.
     // The default is one quad over the rectangle.
@@ -52,6 +71,7 @@ public:
 
 private:
     Color _tint = Color::White();
+    uint64_t _version = 0;
 };
 
 // Appends one quad over `rect` with uv from `uvMin` to `uvMax`.

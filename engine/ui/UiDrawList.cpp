@@ -4,7 +4,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiTree.h"
+
+#include <algorithm>
 
 namespace Engine::UI {
 
@@ -13,9 +16,48 @@ UiDrawList& UiDrawList::Instance() {
 }
 
 void UiDrawList::Clear() {
+    _clipping = false;
     _items.clear();
     _vertices.clear();
     _strings.clear();
+}
+
+bool ClipQuad(UiVertex (&q)[4], const Rect& clip) {
+    float x0 = std::min({q[0].position.x, q[1].position.x, q[2].position.x, q[3].position.x});
+    float x1 = std::max({q[0].position.x, q[1].position.x, q[2].position.x, q[3].position.x});
+    float y0 = std::min({q[0].position.y, q[1].position.y, q[2].position.y, q[3].position.y});
+    float y1 = std::max({q[0].position.y, q[1].position.y, q[2].position.y, q[3].position.y});
+    if (x1 <= clip.xMin() || x0 >= clip.xMax() || y1 <= clip.yMin() || y0 >= clip.yMax()) {
+        return false;
+    }
+    if (x0 >= clip.xMin() && x1 <= clip.xMax() && y0 >= clip.yMin() && y1 <= clip.yMax()) {
+        return true;
+    }
+    bool upright = q[0].position.x == q[1].position.x && q[2].position.x == q[3].position.x &&
+                   q[0].position.y == q[3].position.y && q[1].position.y == q[2].position.y;
+    if (!upright) {
+        return true;
+    }
+    // Each corner moves to the clipped edges, its uv and colour by the same share.
+    const UiVertex o[4] = {q[0], q[1], q[2], q[3]};
+    float w = o[3].position.x - o[0].position.x, h = o[1].position.y - o[0].position.y;
+    auto at = [&](float x, float y) {
+        float tx = w != 0 ? (x - o[0].position.x) / w : 0;
+        float ty = h != 0 ? (y - o[0].position.y) / h : 0;
+        UiVertex v = o[0];
+        v.position = {x, y};
+        v.uv = o[0].uv + (o[3].uv - o[0].uv) * tx + (o[1].uv - o[0].uv) * ty;
+        return v;
+    };
+    float cx0 = std::clamp(o[0].position.x, clip.xMin(), clip.xMax());
+    float cx1 = std::clamp(o[3].position.x, clip.xMin(), clip.xMax());
+    float cy0 = std::clamp(o[0].position.y, clip.yMin(), clip.yMax());
+    float cy1 = std::clamp(o[1].position.y, clip.yMin(), clip.yMax());
+    q[0] = at(cx0, cy0);
+    q[1] = at(cx0, cy1);
+    q[2] = at(cx1, cy1);
+    q[3] = at(cx1, cy0);
+    return true;
 }
 
 void UiDrawList::Collect() {
@@ -31,11 +73,17 @@ void UiDrawList::Collect() {
                          if (!(local.width > 0 && local.height > 0)) {
                              return;
                          }
+                         bool clipChecked = false;
                          for (const auto& component : object.Components()) {
                              auto* graphic = dynamic_cast<Graphic*>(component.get());
                              if (!graphic || !graphic->Enabled() || graphic->IsDestroyed() ||
                                  !(graphic->DrawColor().a > 0)) {
                                  continue;
+                             }
+                             if (!clipChecked) {
+                                 clipChecked = true;
+                                 Rect clip;
+                                 SetClip(RectMask2D::ClipOf(object, clip) ? &clip : nullptr);
                              }
                              graphic->AddTo(*this, toScreen, local);
                          }
@@ -55,10 +103,25 @@ void UiDrawList::AddMesh(const Graphic& source, std::string_view sprite,
     item.kind = UiDrawKind::Mesh;
     item.source = &source;
     item.firstVertex = static_cast<uint32_t>(_vertices.size());
-    item.vertexCount = static_cast<uint32_t>(screenVertices.size());
+    if (_clipping) {
+        item.clipped = true;
+        item.clip = _clip;
+        for (size_t i = 0; i + 4 <= screenVertices.size(); i += 4) {
+            UiVertex q[4] = {screenVertices[i], screenVertices[i + 1], screenVertices[i + 2],
+                             screenVertices[i + 3]};
+            if (ClipQuad(q, _clip)) {
+                _vertices.insert(_vertices.end(), std::begin(q), std::end(q));
+            }
+        }
+    } else {
+        _vertices.insert(_vertices.end(), screenVertices.begin(), screenVertices.end());
+    }
+    item.vertexCount = static_cast<uint32_t>(_vertices.size()) - item.firstVertex;
+    if (item.vertexCount == 0) {
+        return;
+    }
     item._stringOffset = Store(sprite);
     item._stringLength = static_cast<uint32_t>(sprite.size());
-    _vertices.insert(_vertices.end(), screenVertices.begin(), screenVertices.end());
     _items.push_back(item);
 }
 
@@ -68,6 +131,8 @@ void UiDrawList::AddText(const Graphic& source, std::string_view text, std::stri
     UiDrawItem item;
     item.kind = UiDrawKind::Text;
     item.source = &source;
+    item.clipped = _clipping;
+    item.clip = _clip;
     item.corners = corners;
     item.color = color;
     item.fontSize = fontSize;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace Engine::UI {
@@ -37,6 +38,10 @@ struct UiDrawItem {
     float fontSize = 0;
     float lineSpacing = 1;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Set inside a RectMask2D: what shows of the item lies within `clip` (screen pixels). Meshes
+    // come clipped already; a renderer clips the letters of text runs.
+    bool clipped = false;
+    Rect clip;
 
 private:
     friend class UiDrawList;
@@ -71,6 +76,13 @@ public:
     void AddText(const Graphic& source, std::string_view text, std::string_view font,
                  const std::array<Vec2, 4>& corners, float fontSize, float lineSpacing,
                  TextAnchor alignment, Color color);
+    // Clipping of what is added next (set by Collect for graphics inside a RectMask2D).
+    void SetClip(const Rect* clip) {
+        _clipping = clip != nullptr;
+        if (clip) {
+            _clip = *clip;
+        }
+    }
     // A reusable buffer for building a graphic's mesh.
     std::vector<UiVertex>& Scratch() { return _scratch; }
 
@@ -82,6 +94,13 @@ private:
     std::vector<UiVertex> _scratch;
     std::string _strings;
     std::vector<Canvas*> _canvases;
+    bool _clipping = false;
+    Rect _clip;
 };
+
+// Cuts an upright quad (lower-left, upper-left, upper-right, lower-right) down to `clip`, with
+// its uv and colour following; a turned quad is kept whole when it touches `clip`. False when
+// nothing of it is left.
+bool ClipQuad(UiVertex (&quad)[4], const Rect& clip);
 
 }  // namespace Engine::UI

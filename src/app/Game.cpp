@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "src/app/GameTypes.h"
 #include "src/composition/Composition.h"
 #include "src/debug/DebugOptions.h"
@@ -105,6 +106,11 @@ int RunGame(const Options& options) {
     }
     RegisterGameTypes();
     Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, FindAssets(options));
+    try {
+        Engine::UI::SpriteAtlas::Instance().LoadFolder(assets.Root() / "ui" / "sprites");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     if (window) {
         InstallWindowDevices(*window);
     }

@@ -1,4 +1,5 @@
 #include "src/app/GameTypes.h"
+#include "src/app/UiGalleryDriver.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/navigation/Navigation.h"
@@ -13,6 +14,7 @@
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 
@@ -29,6 +31,9 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
     Rollshot::Sandbox::RegisterTypes();
     Rollshot::Stage::RegisterStageTypes();
+    Rollshot::UI::RegisterTypes();
+    Engine::ClassRegistry::Register<UiGalleryDriver>();
+    Engine::ClassRegistry::Register<UiGalleryToast>();
 }
 
 }  // namespace Rollshot::App

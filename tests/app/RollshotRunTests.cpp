@@ -62,6 +62,23 @@ TEST_F(RollshotRunTest, TheShippedFirstSceneStartsThroughContextsBindersAndInjec
     }
 }
 
+TEST_F(RollshotRunTest, TheShippedUiGalleryRunsWithoutAWarning) {
+    RunResult r =
+        RunRollshot("--headless --scene UiGallery --frames 60 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+TEST_F(RollshotRunTest, ABrokenSpriteSheetStopsTheStartWithItsFile) {
+    Write("scenes/Empty.json", R"({"objects": []})");
+    Write("ui/sprites/ui.json", R"({"image": "ui.png", "sprites": {}})");
+    RunResult r = RunRollshot(Common() + " --scene Empty --frames 1");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("ui.png: cannot read the image"), std::string::npos) << r.output;
+}
+
 TEST_F(RollshotRunTest, TheRoomTestPlaysBothRoomsOfTheTestStageToTheEnd) {
     RunResult r =
         RunRollshot("--headless --scene RoomTest --frames 2400 --assets " +

@@ -9,6 +9,9 @@
 #include "engine/platform/sdl/FontLibrary.h"
 #include "engine/platform/sdl/GlyphAtlas.h"
 #include "engine/platform/sdl/UiBatcher.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/platform/SystemFont.h"
@@ -191,6 +194,46 @@ TEST_F(UiBatcherTest, UprightTextSitsOnWholePixelsWithItsGlyphsFromTheAtlas) {
     EXPECT_NEAR(right, pen + measured.x - advanceU + static_cast<float>(u.x1), 1.5f);
     EXPECT_NEAR((bottom + top) / 2, 50.6f + 50, 6);
     EXPECT_LT(top - bottom, measured.y);
+}
+
+TEST_F(UiBatcherTest, SpritesOfTheAtlasMapIntoItsPicturesAndMasksCutLetters) {
+    SpriteAtlas sprites(64, 64);
+    std::vector<uint8_t> white(16 * 8 * 4, 255);
+    sprites.AddImage("chip", 16, 8, white.data());
+    const Sprite* chip = sprites.Find("chip");
+    SceneObject& root = MakeCanvas("Canvas").GetSceneObject();
+    Image& image = Panel(root, "Chip", {10, 10}, {160, 80});
+    image.sprite = "chip";
+    image.type = ImageType::Filled;
+    image.fillAmount = 0.5f;  // the left half of the picture
+    list.Collect();
+    batcher.Build(list, fonts, atlas, &sprites);
+    ASSERT_EQ(QuadCount(), 1u);
+    const UiGpuVertex* v = Quad(0);
+    EXPECT_EQ(ShapeOf(v[0]), UiShape::Sprite);
+    EXPECT_NEAR(v[0].u, chip->uvMin.x, 1e-6f);
+    EXPECT_NEAR(v[3].u, (chip->uvMin.x + chip->uvMax.x) / 2, 1e-6f);
+    EXPECT_NEAR(v[0].v, chip->uvMax.y, 1e-6f);  // the bottom of the picture: its last row
+    EXPECT_NEAR(v[1].v, chip->uvMin.y, 1e-6f);
+
+    // A label half inside a mask: only letters within it are drawn, the cut one trimmed.
+    RectTransform& window = Box(root, "Window", {0, 0}, {0, 0}, {300, 300}, {100, 200}, {0, 0});
+    window.GetSceneObject().AddComponent<RectMask2D>();
+    Text& label = Label(window.GetSceneObject(), "WWWWWWWW", {0, 0}, {400, 60}, 40);
+    label.horizontalOverflow = HorizontalWrapMode::Overflow;
+    Build();
+    int glyphs = 0;
+    for (size_t q = 0; q < QuadCount(); ++q) {
+        const UiGpuVertex* g = Quad(q);
+        if (ShapeOf(g[0]) != UiShape::Glyph) {
+            continue;
+        }
+        ++glyphs;
+        EXPECT_LE(g[3].x, 400.0f + 1e-3f);
+        EXPECT_GE(g[0].x, 300.0f - 1e-3f);
+    }
+    EXPECT_GT(glyphs, 0);
+    EXPECT_LT(glyphs, 8);
 }
 
 TEST_F(UiBatcherTest, TurnedTextFollowsItsRectangleAndBigTextIsScaledUp) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/sdl/FontLibrary.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
@@ -135,7 +137,8 @@ void main() {
 }
 )";
 
-// Shapes (UiShape): 0 solid, 1 disc, 2 ring, 3 rounded rectangle, 4 a glyph from the atlas.
+// Shapes (UiShape): 0 solid, 1 disc, 2 ring, 3 rounded rectangle, 4 a glyph from the atlas, 5 a
+// picture from the sprite atlas.
 // Edges are smoothed over one pixel.
 const char* const UiFragmentShader = R"(
 in vec2 vUv;
@@ -143,6 +146,7 @@ in vec4 vColor;
 in vec2 vSize;
 flat in int vShape;
 uniform sampler2D uAtlas;
+uniform sampler2D uSprites;
 uniform vec2 uScreen;
 out vec4 oColor;
 void main() {
@@ -164,6 +168,9 @@ void main() {
         a = clamp(0.5 - outside, 0.0, 1.0);
     } else if (vShape == 4) {
         a = texture(uAtlas, vUv).r;
+    } else if (vShape == 5) {
+        oColor = texture(uSprites, vUv) * vColor;
+        return;
     }
     oColor = vec4(vColor.rgb, vColor.a * a);
 }
@@ -258,6 +265,7 @@ GlRenderer::GlRenderer(bool gles) : _gles(gles) {
     _uiProgram.id = Compile(UiVertexShader, UiFragmentShader);
     _uiProgram.screen = glGetUniformLocation(_uiProgram.id, "uScreen");
     _uiProgram.atlas = glGetUniformLocation(_uiProgram.id, "uAtlas");
+    _uiProgram.sprites = glGetUniformLocation(_uiProgram.id, "uSprites");
     glGenVertexArrays(1, &_uiVao);
     glGenBuffers(1, &_uiVertices);
     glGenBuffers(1, &_uiIndices);
@@ -310,6 +318,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &_uiVao);
     glDeleteBuffers(1, &_uiVertices);
     glDeleteBuffers(1, &_uiIndices);
+    if (_spriteTexture) {
+        glDeleteTextures(1, &_spriteTexture);
+    }
     if (_atlasTexture) {
         glDeleteTextures(1, &_atlasTexture);
     }
@@ -642,8 +653,30 @@ void GlRenderer::UploadAtlas() {
     _atlas.MarkClean();
 }
 
+void GlRenderer::UploadSprites(const UI::SpriteAtlas& sprites) {
+    if (sprites.Pixels().empty() || sprites.Version() == _spriteVersion) {
+        return;
+    }
+    if (!_spriteTexture) {
+        glGenTextures(1, &_spriteTexture);
+        glBindTexture(GL_TEXTURE_2D, _spriteTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, _spriteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites.Width(), sprites.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, sprites.Pixels().data());
+    _spriteVersion = sprites.Version();
+}
+
 void GlRenderer::DrawUi(const UI::UiDrawList& list, FontLibrary& fonts, int width, int height) {
-    _ui.Build(list, fonts, _atlas);
+    const UI::SpriteAtlas* sprites = nullptr;
+    if (Runtime* runtime = Runtime::CurrentOrNull()) {
+        sprites = runtime->FindService<UI::SpriteAtlas>();
+    }
+    _ui.Build(list, fonts, _atlas, sprites);
     _stats.uiQuads = _ui.LastStats().quads;
     _stats.uiGlyphs = _ui.LastStats().glyphs;
     const std::vector<UiGpuVertex>& vertices = _ui.Vertices();
@@ -652,6 +685,9 @@ void GlRenderer::DrawUi(const UI::UiDrawList& list, FontLibrary& fonts, int widt
         return;
     }
     UploadAtlas();
+    if (sprites) {
+        UploadSprites(*sprites);
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -661,6 +697,9 @@ void GlRenderer::DrawUi(const UI::UiDrawList& list, FontLibrary& fonts, int widt
     glUseProgram(_uiProgram.id);
     glUniform2f(_uiProgram.screen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_uiProgram.atlas, 0);
+    glUniform1i(_uiProgram.sprites, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _spriteTexture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlasTexture);
     glBindVertexArray(_uiVao);
@@ -672,6 +711,9 @@ void GlRenderer::DrawUi(const UI::UiDrawList& list, FontLibrary& fonts, int widt
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     glDisable(GL_BLEND);

@@ -21,8 +21,9 @@ class FontLibrary;
 class Mesh;
 class RenderWorld;
 namespace UI {
+class SpriteAtlas;
 class UiDrawList;
-}
+}  // namespace UI
 
 // Draws the render world with OpenGL ES 3.0 (or desktop OpenGL 3.3 core, which runs the same
 // shaders with another version line): lit meshes (directional and point lights, ambient,
@@ -81,7 +82,7 @@ private:
     };
     struct UiProgram {
         GLuint id = 0;
-        GLint screen, atlas;
+        GLint screen, atlas, sprites;
     };
 
     GpuMesh& Upload(const Mesh& mesh);
@@ -95,6 +96,8 @@ private:
                      const Matrix4x4& viewProjection);
     // Sends the glyph atlas's new rows to its texture (made on first use).
     void UploadAtlas();
+    // Sends the sprite atlas to its texture when it changed.
+    void UploadSprites(const UI::SpriteAtlas& sprites);
 
     bool _gles;
     LitProgram _lit;
@@ -108,6 +111,8 @@ private:
     UiProgram _uiProgram;
     GLuint _uiVao = 0, _uiVertices = 0, _uiIndices = 0;
     GLuint _atlasTexture = 0;
+    GLuint _spriteTexture = 0;
+    uint64_t _spriteVersion = 0;
     GlyphAtlas _atlas;
     UiBatcher _ui;
     uint64_t _frame = 0;

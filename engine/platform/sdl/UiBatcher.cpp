@@ -6,6 +6,7 @@
 #include "engine/platform/sdl/FontLibrary.h"
 #include "engine/platform/sdl/GlyphAtlas.h"
 #include "engine/platform/sdl/TextLayout.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace Engine {
 
@@ -27,7 +28,9 @@ UiShape ShapeOfSprite(std::string_view sprite, bool& known) {
     return UiShape::Solid;
 }
 
-void UiBatcher::Build(const UI::UiDrawList& list, FontLibrary& fonts, GlyphAtlas& atlas) {
+void UiBatcher::Build(const UI::UiDrawList& list, FontLibrary& fonts, GlyphAtlas& atlas,
+                      const UI::SpriteAtlas* sprites) {
+    _sprites = sprites;
     // When the atlas fills up, it is cleared and the frame starts over, so that it holds only
     // what is on screen now; what still does not fit is left out.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -71,6 +74,33 @@ void UiBatcher::AddQuad(const UiGpuVertex (&corners)[4]) {
 
 void UiBatcher::AddMesh(const UI::UiDrawList& list, const UI::UiDrawItem& item) {
     std::string_view sprite = list.Sprite(item);
+    const UI::Sprite* picture = _sprites ? _sprites->Find(sprite) : nullptr;
+    if (picture) {
+        // Sprite uv (0..1 across it, v up) into the atlas (v down).
+        Vec2 span = picture->uvMax - picture->uvMin;
+        auto vertices = list.VerticesOf(item);
+        auto shape = static_cast<float>(UiShape::Sprite);
+        for (size_t q = 0; q + 4 <= vertices.size(); q += 4) {
+            UiGpuVertex corners[4];
+            for (int i = 0; i < 4; ++i) {
+                const UI::UiVertex& s = vertices[q + static_cast<size_t>(i)];
+                corners[i] = {s.position.x,
+                              s.position.y,
+                              picture->uvMin.x + s.uv.x * span.x,
+                              picture->uvMax.y - s.uv.y * span.y,
+                              s.color.r,
+                              s.color.g,
+                              s.color.b,
+                              s.color.a,
+                              picture->size.x,
+                              picture->size.y,
+                              shape};
+            }
+            AddQuad(corners);
+            ++_stats.quads;
+        }
+        return;
+    }
     bool known = true;
     UiShape shape = ShapeOfSprite(sprite, known);
     if (!known && _unknownSprites.find(sprite) == _unknownSprites.end()) {
@@ -174,6 +204,25 @@ bool UiBatcher::AddText(const UI::UiDrawList& list, const UI::UiDrawItem& item, 
         float vTop = static_cast<float>(r.y) * texelV;  // the atlas's rows run top down
         float vBottom = static_cast<float>(r.y + r.height) * texelV;
         auto shape = static_cast<float>(UiShape::Glyph);
+        if (item.clipped) {
+            // Letters of a run inside a mask: cut at its edges like any upright quad.
+            UI::UiVertex q[4] = {{lowerLeft, {u0, vBottom}, c},
+                                 {upperLeft, {u0, vTop}, c},
+                                 {upperRight, {u1, vTop}, c},
+                                 {lowerRight, {u1, vBottom}, c}};
+            // uv here runs with v down the atlas; ClipQuad follows whatever the corners carry.
+            if (!UI::ClipQuad(q, item.clip)) {
+                return;
+            }
+            lowerLeft = q[0].position;
+            upperLeft = q[1].position;
+            upperRight = q[2].position;
+            lowerRight = q[3].position;
+            u0 = q[0].uv.x;
+            u1 = q[3].uv.x;
+            vBottom = q[0].uv.y;
+            vTop = q[1].uv.y;
+        }
         UiGpuVertex corners[4] = {
             {lowerLeft.x, lowerLeft.y, u0, vBottom, c.r, c.g, c.b, c.a, w, h, shape},
             {upperLeft.x, upperLeft.y, u0, vTop, c.r, c.g, c.b, c.a, w, h, shape},

@@ -9,12 +9,15 @@
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
+namespace UI {
+class SpriteAtlas;
+}
 
 class FontLibrary;
 class GlyphAtlas;
 
-// What the user-interface shader draws on a quad. Images choose by sprite name; there are no
-// image files yet, so these few sprites are drawn by the shader itself.
+// What the user-interface shader draws on a quad. Images choose by sprite name: a sprite of the
+// SpriteAtlas is drawn from the atlas; without one, these few names are drawn by the shader.
 enum class UiShape : uint8_t {
     Solid = 0,    // "" or "white"
     Circle = 1,   // "circle": a disc filling the quad
@@ -22,6 +25,7 @@ enum class UiShape : uint8_t {
     Rounded = 3,  // "rounded": corners of a quarter of its shorter side, at most a fortieth of
                   // the screen's shorter side
     Glyph = 4,    // a letter, from the glyph atlas
+    Sprite = 5,   // a picture from the sprite atlas
 };
 
 // The shape for a sprite name; Solid, and `known` false, for a name there is no sprite for.
@@ -46,7 +50,9 @@ public:
         int glyphs = 0;  // quads of letters
     };
 
-    void Build(const UI::UiDrawList& list, FontLibrary& fonts, GlyphAtlas& atlas);
+    // `sprites`: where images find their pictures (none: only the drawn shapes).
+    void Build(const UI::UiDrawList& list, FontLibrary& fonts, GlyphAtlas& atlas,
+               const UI::SpriteAtlas* sprites = nullptr);
 
     const std::vector<UiGpuVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
@@ -59,6 +65,7 @@ private:
                  GlyphAtlas& atlas, bool skipMissing);
     void AddQuad(const UiGpuVertex (&corners)[4]);
 
+    const UI::SpriteAtlas* _sprites = nullptr;
     std::vector<UiGpuVertex> _vertices;
     std::vector<uint32_t> _indices;
     Stats _stats;
