@@ -125,3 +125,24 @@ TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The enemy room, headless: both waves come with every behaviour-driven kind, and the hero
+// standing at its spawn kills some of them, with no error on the way.
+TEST(EnemyRoomRun, BothWavesComeWithEveryKindAndTheHeroFightsThem) {
+    Testing::TempDir data;
+    RunResult r =
+        RunRollshot("--headless --scene EnemyRoom --frames 1800 --seed 3 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"Room 1: wave 1 of 2 is coming", "Room 1: wave 2 of 2 is coming",
+                             "Wanderer appeared", "RingShooter appeared", "Charger appeared",
+                             "ClockShooter appeared", "Sniper appeared", " died, "}) {
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[exception]"), std::string::npos) << r.output;
+}
+
+}  // namespace
