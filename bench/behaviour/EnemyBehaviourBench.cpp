@@ -79,6 +79,9 @@ public:
         std::filesystem::remove_all(_dir);
         std::filesystem::copy(Bench::SourceAssets(), _dir,
                               std::filesystem::copy_options::recursive);
+        // The sandbox's own project context: the routine runner, without saves or the backend.
+        std::ofstream(_dir / "resources" / "ProjectContext.json")
+            << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
         std::ofstream(_dir / "scenes" / "EnemyBench.json") << RoomScene();
 
         // No room manager here: the enemies' agents report their missing injection (an error

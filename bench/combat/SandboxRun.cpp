@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ ContentCopy::ContentCopy() {
            ("rollshot-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::remove_all(_dir);
     std::filesystem::copy(Bench::SourceAssets(), _dir, std::filesystem::copy_options::recursive);
+    // The sandbox's own project context: the routine runner, without saves or the backend.
+    std::ofstream(_dir / "resources" / "ProjectContext.json")
+        << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
 }
 
 ContentCopy::~ContentCopy() {

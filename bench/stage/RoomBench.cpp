@@ -41,6 +41,9 @@ public:
         std::filesystem::remove_all(_dir);
         std::filesystem::copy(Bench::SourceAssets(), _dir,
                               std::filesystem::copy_options::recursive);
+        // The sandbox's own project context: the routine runner, without saves or the backend.
+        std::ofstream(_dir / "resources" / "ProjectContext.json")
+            << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
         Json scene = Json::parse(std::ifstream(_dir / "scenes" / "RoomTest.json"));
         for (Json& object : scene["objects"]) {
             if (object.value("name", "") != "Stage") {

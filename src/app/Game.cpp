@@ -18,7 +18,8 @@
 namespace Rollshot::App {
 namespace {
 
-constexpr const char* kFirstScene = "Sandbox";
+// The boot scene: its context brings up the project context and goes on to the home scene.
+constexpr const char* kFirstScene = "Boot";
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -122,6 +123,7 @@ int RunGame(const Options& options) {
     }
     try {
         LoadCollisionMatrix(assets);
+        Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
         Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {

@@ -7,7 +7,9 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
+#include "src/backend/BackendTypes.h"
 #include "src/composition/Composition.h"
+#include "src/composition/ProjectTypes.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
 #include "src/gameplay/combat/HeroConfigData.h"
@@ -26,6 +28,8 @@ void RegisterGameTypes() {
     Engine::UI::RegisterTypes();
     Rollshot::Input::RegisterTypes();
     Rollshot::Composition::RegisterTypes();
+    Rollshot::Composition::RegisterProjectTypes();
+    Rollshot::Backend::RegisterTypes();
     Rollshot::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();

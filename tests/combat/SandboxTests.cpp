@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ protected:
     SandboxTest() {
         std::filesystem::copy(Testing::SourceAssets(), dir.Path() / "assets",
                               std::filesystem::copy_options::recursive);
+        // The sandbox's own project context: the routine runner, without saves or the backend.
+        std::ofstream(dir.Path() / "assets" / "resources" / "ProjectContext.json")
+            << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
 
         Rollshot::App::RegisterGameTypes();
         Rollshot::Composition::Startup::Install(runtime);

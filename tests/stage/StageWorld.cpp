@@ -112,6 +112,9 @@ const char* kOpenRoom = R"({
 StageWorld::StageWorld() : runtime(std::make_unique<Engine::FixedStepPlatform>(FrameDelta)) {
     std::filesystem::copy(Testing::SourceAssets(), dir.Path() / "assets",
                           std::filesystem::copy_options::recursive);
+    // The sandbox's own project context: the routine runner, without saves or the backend.
+    Write("resources/ProjectContext",
+          R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})");
     Write("tests/still_enemy", kStillEnemy);
     Write("tests/still", R"({"type": "EnemyData", "BaseHp": 10, "BaseAttackPower": 1,
                             "Prefab": "@tests/still_enemy",
