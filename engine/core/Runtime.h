@@ -80,7 +80,11 @@ public:
     void RunFrames(int count);
     FrameLoop& Loop() { return _loop; }
     TimeState& TimeData() { return _time; }
+    // What the simulation draws from (seeded by --seed), and what only looks and sounds draw
+    // from (which clip plays, a shake's wobble), so that a muted sound or a skipped effect
+    // cannot shift the simulation's sequence.
     Random& Rng() { return _random; }
+    Random& CosmeticRng() { return _cosmeticRandom; }
     RoutineScheduler& Routines() { return _routines; }
     Platform& GetPlatform() { return *_platform; }
     bool IsHeadless() const { return _platform->IsHeadless(); }
@@ -194,6 +198,7 @@ private:
     FrameLoop _loop;
     TimeState _time;
     Random _random;
+    Random _cosmeticRandom{0x5eedc05e71cull};
     RoutineScheduler _routines;
     std::vector<std::shared_ptr<void>> _services;
     std::unordered_map<TypeKey, void*> _serviceIndex;

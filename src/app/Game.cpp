@@ -1,5 +1,6 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
+#include "src/app/Replay.h"
 #include "src/app/Window.h"
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "src/app/GameTypes.h"
 #include "src/composition/Composition.h"
 #include "src/debug/DebugOptions.h"
+#include "src/gameplay/stage/StateHash.h"
 
 namespace Rollshot::App {
 namespace {
@@ -86,6 +88,12 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 }
 
 int RunGame(const Options& options) {
+    std::optional<RunReplay> replay;
+    try {
+        replay.emplace(options, FindAssets(options), kFirstScene);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     std::unique_ptr<Engine::Platform> platform;
     Engine::Platform* window = nullptr;
     if (!options.headless) {
@@ -96,13 +104,20 @@ int RunGame(const Options& options) {
             return Fail(e.what());
         }
     }
-    Engine::Runtime runtime(std::move(platform));
     try {
-        runtime.SetPersistentDataPath(FindDataDir(options, window != nullptr));
+        platform = replay->Wrap(std::move(platform));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    if (options.seed) {
+    Engine::Runtime runtime(std::move(platform));
+    try {
+        runtime.SetPersistentDataPath(replay->DataDir(FindDataDir(options, window != nullptr)));
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    if (replay->Recording() || replay->Replaying()) {
+        runtime.Rng().Seed(replay->Seed());
+    } else if (options.seed) {
         runtime.Rng().Seed(*options.seed);
     }
     RegisterGameTypes();
@@ -116,8 +131,13 @@ int RunGame(const Options& options) {
         InstallWindowDevices(*window);
     }
     InstallStartupHooks(runtime);
+    try {
+        replay->Prepare(runtime);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 
-    std::string scene = options.scene.value_or(kFirstScene);
+    std::string scene = replay->Replaying() ? replay->Scene() : options.scene.value_or(kFirstScene);
     if (!assets.HasScene(scene)) {
         return Fail("no scene \"" + scene + "\" in " + (assets.Root() / "scenes").string());
     }
@@ -135,6 +155,20 @@ int RunGame(const Options& options) {
         while (!runtime.QuitRequested()) {
             runtime.Frame();
         }
+    }
+    std::optional<uint64_t> endHash;
+    if (Rollshot::Stage::RunStateHash* hash = Rollshot::Stage::RunStateHash::Find()) {
+        endHash = hash->Log("end of run");
+    }
+    std::string replayFault;
+    try {
+        replayFault = replay->Finish(endHash);
+    } catch (const std::exception& e) {
+        replayFault = e.what();
+    }
+    if (!replayFault.empty()) {
+        runtime.Quit();
+        return Fail(replayFault);
     }
     if (options.screenshot) {
         try {

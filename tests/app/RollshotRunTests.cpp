@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -128,6 +131,78 @@ TEST_F(RollshotRunTest, TheRoomTestPlaysBothRoomsOfTheTestStageToTheEnd) {
     }
     EXPECT_NE(r.output.find("data/pickups/coin dropped at"), std::string::npos);
     EXPECT_NE(r.output.find("Picked up data/pickups/coin"), std::string::npos);
+}
+
+std::vector<std::string> HashLines(const std::string& output) {
+    std::vector<std::string> lines;
+    for (size_t at = output.find("state hash "); at != std::string::npos;
+         at = output.find("state hash ", at + 1)) {
+        lines.push_back(output.substr(at, output.find('\n', at) - at));
+    }
+    return lines;
+}
+
+TEST_F(RollshotRunTest, ARecordedRoomTestReplaysToTheSameStateHashes) {
+    std::string shipped = "--assets " + std::string(ROLLSHOT_ASSETS_DIR);
+    std::string file = (data.Path() / "run.rsir").string();
+    RunResult recorded =
+        RunRollshot("--headless --scene RoomTest --frames 2400 --seed 11 " + shipped +
+                    " --data-dir " + (data.Path() / "a").string() + " --record " + file);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    std::vector<std::string> hashes = HashLines(recorded.output);
+    // Each room as it starts and completes, and the end of the run.
+    ASSERT_EQ(hashes.size(), 5u) << recorded.output;
+    EXPECT_NE(hashes.back().find("(end of run)"), std::string::npos);
+
+    RunResult replayed = RunRollshot("--headless " + shipped + " --replay " + file);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(HashLines(replayed.output), hashes);
+    EXPECT_NE(replayed.output.find("replay of 2400 frames matched"), std::string::npos);
+}
+
+TEST_F(RollshotRunTest, AReplayCarriesTheSavedProgressButNoBackendSecret) {
+    Write("scenes/Empty.json", R"({"objects": [{"name": "Nothing"}]})");
+    auto put = [&](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((data.Path() / path).parent_path());
+        std::ofstream(data.Path() / path) << text;
+    };
+    put("Save/player.sav", R"({"Level": 7})");
+    put("backend.json", R"({"client_id": "rollshot-desktop", "client_secret": "s3cr3t-value"})");
+    put("Backend/session.token", "token-that-must-stay");
+    std::string file = (data.Path() / "run.rsir").string();
+    ASSERT_EQ(RunRollshot(Common() + " --scene Empty --frames 5 --record " + file).exitCode, 0);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find(R"({"Level": 7})"), std::string::npos);
+    EXPECT_EQ(bytes.find("s3cr3t-value"), std::string::npos);
+    EXPECT_EQ(bytes.find("token-that-must-stay"), std::string::npos);
+}
+
+TEST_F(RollshotRunTest, AReplayOfOtherContentOrADamagedOneIsRefusedWithOneLine) {
+    Write("scenes/Empty.json", R"({"objects": [{"name": "Nothing"}]})");
+    std::string file = (data.Path() / "run.rsir").string();
+    ASSERT_EQ(RunRollshot(Common() + " --scene Empty --frames 20 --record " + file).exitCode, 0);
+    std::string replay = "--headless --assets " + assets.Path().string() + " --replay " + file;
+    ASSERT_EQ(RunRollshot(replay).exitCode, 0);
+
+    // The content moves on: a changed file.
+    Write("scenes/Empty.json", R"({"objects": [{"name": "Something"}]})");
+    RunResult foreign = RunRollshot(replay);
+    EXPECT_NE(foreign.exitCode, 0);
+    EXPECT_TRUE(foreign.output.starts_with("rollshot: " + file + ": recorded with other content"))
+        << foreign.output;
+    EXPECT_EQ(std::count(foreign.output.begin(), foreign.output.end(), '\n'), 1) << foreign.output;
+
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(10);
+        f.put('\x55');
+    }
+    RunResult damaged = RunRollshot(replay);
+    EXPECT_NE(damaged.exitCode, 0);
+    EXPECT_EQ(damaged.output,
+              "rollshot: " + file +
+                  ": damaged or cut short replay (its checksum does not match its content)\n");
 }
 
 TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {

@@ -109,7 +109,9 @@ const char* kOpenRoom = R"({
 
 }  // namespace
 
-StageWorld::StageWorld() : runtime(std::make_unique<Engine::FixedStepPlatform>(FrameDelta)) {
+StageWorld::StageWorld(std::unique_ptr<Engine::Platform> platform)
+    : runtime(platform ? std::move(platform)
+                       : std::make_unique<Engine::FixedStepPlatform>(FrameDelta)) {
     std::filesystem::copy(Testing::SourceAssets(), dir.Path() / "assets",
                           std::filesystem::copy_options::recursive);
     // The sandbox's own project context: the routine runner, without saves or the backend.

@@ -6,6 +6,7 @@
 // content's quarter seconds are whole frames) on real physics and navigation.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -43,7 +44,8 @@ struct StageSettings {
 
 class StageWorld {
 public:
-    StageWorld();
+    // On `platform` when given (it should run FrameDelta frames, as the content expects).
+    explicit StageWorld(std::unique_ptr<Engine::Platform> platform = nullptr);
     ~StageWorld();
     StageWorld(const StageWorld&) = delete;
     StageWorld& operator=(const StageWorld&) = delete;
