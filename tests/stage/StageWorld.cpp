@@ -156,6 +156,12 @@ void StageWorld::Start(const StageSettings& settings, bool armed) {
     if (!settings.lootItems.is_null()) {
         (*FindComponent(stage, "EnemyManager"))["enemyLootTable"]["items"] = settings.lootItems;
     }
+    if (Json* screens = FindObject(scene, "Screens")) {
+        Json& component = *FindComponent(*screens, "RoomTestScreens");
+        for (auto& [key, value] : settings.screens.items()) {
+            component[key] = value;
+        }
+    }
     Json& play = *FindComponent(stage, "RoomTestDriver");
     play["stageIndex"] = settings.stageIndex;
     if (settings.ownStage) {

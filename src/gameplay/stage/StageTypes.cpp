@@ -21,6 +21,7 @@
 #include "src/gameplay/stage/RoomTestDriver.h"
 #include "src/gameplay/stage/StageConfigData.h"
 #include "src/gameplay/stage/StageData.h"
+#include "src/gameplay/stage/TutorialData.h"
 #include "src/gameplay/stage/WaveController.h"
 
 namespace Rollshot::Stage {
@@ -32,6 +33,8 @@ void RegisterStageTypes() {
     ClassRegistry::Register<StageData>();
     ClassRegistry::Register<StageConfigData>();
     ClassRegistry::Register<EnemyData>();
+    ClassRegistry::Register<TutorialData>();
+    ClassRegistry::Register<TutorialConfigData>();
     ClassRegistry::Register<CurrencyPickUpData>();
     ClassRegistry::Register<Rollshot::Data::CurrencyData>();  // what coins credit
 
