@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -173,8 +174,8 @@ template <typename F>
 void Runtime::Call(Component& c, F&& f) {
     try {
         f(c);
-    } catch (const std::exception& e) {
-        Log::Exception(e);
+    } catch (...) {
+        Log::CurrentException();
     }
 }
 
@@ -559,17 +560,32 @@ void Runtime::ProcessDestroyed() {
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
         }
     }
-    for (auto& weak : objects) {
-        if (weak.Exists()) {
-            DestroyNow(*weak.Raw());
-        }
-    }
+    DestroyNow(objects);
 }
 
-void Runtime::DestroyNow(SceneObject& object) {
-    auto& list = object._parent ? object._parent->_children
-                                : (object._scene ? object._scene->_roots : _activeScene->_roots);
-    std::erase_if(list, [&](const auto& p) { return p.get() == &object; });
+void Runtime::DestroyNow(const std::vector<Weak<SceneObject>>& objects) {
+    // One sweep per list that owns some of them: erasing them one at a time would cost the
+    // list's length for each, which tearing down a large scene cannot afford.
+    std::unordered_set<const SceneObject*> gone;
+    std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    for (const auto& weak : objects) {
+        if (!weak.Exists()) {
+            continue;
+        }
+        SceneObject& object = *weak.Raw();
+        if (object._parent && object._parent->IsDestroyed()) {
+            continue;  // goes with its parent
+        }
+        gone.insert(&object);
+        lists.push_back(object._parent
+                            ? &object._parent->_children
+                            : (object._scene ? &object._scene->_roots : &_activeScene->_roots));
+    }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists) {
+        std::erase_if(*list, [&](const auto& p) { return gone.contains(p.get()); });
+    }
 }
 
 void Runtime::MoveObject(SceneObject& object, SceneObject* newParent) {

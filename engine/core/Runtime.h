@@ -166,7 +166,7 @@ private:
     void ProcessDestroyed();
     void TearDown(SceneObject& object);
     void TearDown(Component& component);
-    void DestroyNow(SceneObject& object);
+    void DestroyNow(const std::vector<Weak<SceneObject>>& objects);
     void Register(SceneObject& object);
     void Activate(SceneObject& root);
     void Deactivate(SceneObject& root);

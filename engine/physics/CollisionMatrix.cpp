@@ -95,7 +95,7 @@ CollisionMatrix CollisionMatrix::Load(const std::filesystem::path& file, std::st
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw AssetError(fmt::format("{}: not valid JSON: {}", source, e.what()));
     }
     return FromJson(json, source);

@@ -14,6 +14,9 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "src/app/GameTypes.h"
 #include "src/composition/Composition.h"
+#include "src/composition/ProjectInitializer.h"
+#include "src/data/PersistentData.h"
+#include "src/data/SaveManager.h"
 #include "src/debug/DebugOptions.h"
 #include "src/gameplay/stage/StateHash.h"
 
@@ -115,6 +118,17 @@ int RunGame(const Options& options) {
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
+    if (auto problem = Rollshot::Data::CheckDataDirectory(runtime.PersistentDataPath())) {
+        std::string where = runtime.PersistentDataPath().string();
+        if (options.dataDir || std::getenv("ROLLSHOT_DATA_DIR")) {
+            // The player chose the place: a wrong choice is theirs to fix before playing.
+            return Fail("cannot keep progress in " + where + ": " + *problem);
+        }
+        // The platform's own place is unusable: play on, said once, that nothing is kept.
+        std::fprintf(stderr, "rollshot: progress will not be saved: cannot write to %s: %s\n",
+                     where.c_str(), problem->c_str());
+        Rollshot::Data::SaveManager::SetWritingDisabled(true);
+    }
     if (replay->Recording() || replay->Replaying()) {
         runtime.Rng().Seed(replay->Seed());
     } else if (options.seed) {
@@ -143,6 +157,9 @@ int RunGame(const Options& options) {
     }
     try {
         LoadCollisionMatrix(assets);
+        // Read before any scene: a broken project template stops the start here, with its file
+        // and field, instead of inside a context's callback where the game would run on.
+        assets.FindResource(Rollshot::Composition::ProjectInitializer::ProjectFilename);
         Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
         Rollshot::Debug::DebugOptions::OnStartup();

@@ -220,27 +220,25 @@ TEST_F(DamageCollisionTest, AnAttackerThatCannotAttackOrIsDestroyedHitsNothing) 
     EXPECT_EQ(manager->BodyCount(), 0);
 }
 
-TEST_F(DamageCollisionTest, ABodyWithoutATeamFailsThePassWithItsMessage) {
+TEST_F(DamageCollisionTest, ABodyWithoutATeamIsRefusedOnceAtRegistrationAndDamageGoesOn) {
     TestHp& enemy = Target("Enemy", {0, 0, 0});
     Attacker("Shot", {0, 0, 0});
     SceneObject& loner = runtime.CreateObject("Loner");
     loner.AddComponent<TestAttack>();
     auto& sphere = loner.AddComponent<SphereCollider>();
-    manager->Register(sphere);
-
     try {
-        manager->Update();
-        FAIL() << "the pass should fail";
+        manager->Register(sphere);
+        FAIL() << "registration should fail";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "a unit needs to be part of a team");
     }
-    // The rest of the pass did not run: no hit was applied.
-    EXPECT_FLOAT_EQ(enemy.hp, 10);
+    EXPECT_EQ(manager->BodyCount(), 1) << "the loner is left out";
 
-    // In a frame the engine logs it and goes on.
+    // The passes run clean: the other attacker's hit lands, nothing is said again.
     LogCapture capture;
-    runtime.Frame();
-    EXPECT_TRUE(capture.Contains(LogLevel::Exception, "a unit needs to be part of a team"));
+    runtime.RunFrames(3);
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+    EXPECT_EQ(capture.Count(LogLevel::Exception), 0);
 }
 
 TEST_F(DamageCollisionTest, ACapsuleQueryReachesItsEndSpheresCentresPlusARadius) {

@@ -58,6 +58,11 @@ void DamageCollisionManager::OnCreate() {
 }
 
 void DamageCollisionManager::Register(Engine::Collider& body) {
+    // Said once, here, and the body stays out: failing every pass instead would stop all damage
+    // in the room because of one badly made unit.
+    if (!RootOf(body.GetSceneObject()).GetComponent<IUnitTeamController>()) {
+        throw std::runtime_error("a unit needs to be part of a team");
+    }
     _bodies.push_back(&body);
 }
 

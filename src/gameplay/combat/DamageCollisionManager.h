@@ -39,7 +39,8 @@ public:
 
     DamageCollisionManager();
 
-    // No check for duplicates: a body registered twice is walked twice.
+    // No check for duplicates: a body registered twice is walked twice. A body whose unit has no
+    // team is refused with "a unit needs to be part of a team".
     void Register(Engine::Collider& body);
     // Skipped from now on, dropped from the list at the end of the next pass.
     void Unregister(Engine::Collider& body);

@@ -11,8 +11,8 @@ namespace Rollshot::Combat {
 
 void ProjectileController::DeclareFields(Engine::FieldTable<ProjectileController>& f) {
     f.Field("trail", &ProjectileController::trail);
-    f.Field("speed", &ProjectileController::speed);
-    f.Field("lifetime", &ProjectileController::lifetime);
+    f.Field("speed", &ProjectileController::speed).Min(0).Max(1000);  // metres per second
+    f.Field("lifetime", &ProjectileController::lifetime).Min(0);
     f.Field("ImpactVfx", &ProjectileController::_impactVfx);
     f.Field("LaunchVfx", &ProjectileController::_launchVfx);
     f.Field("VelocityDamping", &ProjectileController::_velocityDamping);

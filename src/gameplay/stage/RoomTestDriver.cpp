@@ -24,7 +24,7 @@ namespace Rollshot::Stage {
 
 void RoomTestDriver::DeclareFields(Engine::FieldTable<RoomTestDriver>& f) {
     f.Field("heroData", &RoomTestDriver::heroData);
-    f.Field("heroLevel", &RoomTestDriver::heroLevel);
+    f.Field("heroLevel", &RoomTestDriver::heroLevel).Min(1).Max(1000);
     f.Field("stageConfigData", &RoomTestDriver::stageConfigData);
     f.Field("stageIndex", &RoomTestDriver::stageIndex);
     f.Field("delayBetweenRooms", &RoomTestDriver::delayBetweenRooms);
