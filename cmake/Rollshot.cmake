@@ -4,9 +4,18 @@ add_library(rollshot_warnings INTERFACE)
 target_compile_options(rollshot_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 
+# GCC's undefined-behaviour set leaves out float-to-integer overflow; ask for it by name.
 if(ROLLSHOT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+if(ROLLSHOT_SANITIZE_THREAD)
+  if(ROLLSHOT_SANITIZE)
+    message(FATAL_ERROR "the thread sanitizer cannot be combined with the address sanitizer")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Adds every direct subdirectory of the current folder that has a CMakeLists.txt, in name order,
@@ -37,12 +46,18 @@ function(rollshot_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE rollshot_warnings)
 endfunction()
 
-# rollshot_test(NAME SOURCES... [DEPS targets...]) — one GoogleTest executable registered with CTest.
+# rollshot_test(NAME SOURCES... [DEPS targets...] [LABELS labels...]) — one GoogleTest
+# executable registered with CTest. The tests find the content through the source path built into
+# them (tests/support/Content.h), not through the folder they run in. LABELS tag every test of the
+# executable (`threads`: it runs threads of its own, so CI runs it under the thread sanitizer).
 function(rollshot_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} rollshot_test_support GTest::gtest GTest::gmock
                                         rollshot_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ROLLSHOT_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  if(ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

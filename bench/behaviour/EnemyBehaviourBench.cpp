@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Content.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/behaviour/BehaviourSystem.h"
 #include "engine/core/Log.h"
@@ -14,8 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
-#include "src/composition/InjectContext.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/IUnitTarget.h"
@@ -25,31 +24,11 @@
 #include "src/gameplay/combat/ProjectileManager.h"
 #include "src/gameplay/effects/VfxController.h"
 #include "src/gameplay/effects/VfxManager.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
-#include "src/gameplay/stage/StageTypes.h"
-#include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/gameplay/stage/behaviours/EnemyTurnManager.h"
-#include "src/toolbox/RoutineRunner.h"
 
 namespace {
 
 using namespace Engine;
-
-class EnemyBenchProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
-
-std::filesystem::path SourceAssets() {
-    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
-        return env;
-    }
-    return ROLLSHOT_BENCH_ASSETS_DIR;
-}
 
 // A walled 24 m room with a stand-in hero that cannot die and 30 enemies, six of each authored
 // kind, all running their graphs and shooting; the snipers wait for their turns.
@@ -72,7 +51,8 @@ std::string RoomScene() {
       {"type": "BoxCollider", "size": [0.5, 3, 24]}]},
     {"name": "WallW", "layer": "Wall", "position": [-12, 1.5, 0], "components": [
       {"type": "BoxCollider", "size": [0.5, 3, 24]}]},
-    {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "buildOnEnable": true}]},
+    {"name": "NavMesh", "components": [
+      {"type": "NavMeshSurface", "obstacleLayers": ["Wall"], "buildOnEnable": true}]},
     {"name": "Turns", "components": [
       {"type": "EnemyTurnManager", "minTime": 1, "maxTime": 2},
       {"type": "AutoInjector", "injectedBehaviors": ["#Turns"]}]},
@@ -97,26 +77,21 @@ public:
         _dir = std::filesystem::temp_directory_path() /
                ("rollshot-enemy-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::remove_all(_dir);
-        std::filesystem::copy(SourceAssets(), _dir, std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(_dir / "resources");
+        std::filesystem::copy(Bench::SourceAssets(), _dir,
+                              std::filesystem::copy_options::recursive);
+        // The sandbox's own project context: the routine runner, without saves or the backend.
         std::ofstream(_dir / "resources" / "ProjectContext.json")
-            << R"({"name": "ProjectContext", "components": [
-                  {"type": "EnemyBenchProjectContext"}]})";
+            << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
         std::ofstream(_dir / "scenes" / "EnemyBench.json") << RoomScene();
 
         // No room manager here: the enemies' agents report their missing injection (an error
         // line each) and sample the navigation mesh themselves, which costs the same.
         Log::SetConsoleLevel(LogLevel::Exception);
-        RegisterPhysicsComponents();
-        RegisterNavigationComponents();
-        Render::RegisterTypes();
-        Rollshot::Composition::Startup::RegisterTypes();
-        Rollshot::Composition::RegisterInjectable<EnemyBenchProjectContext>();
-        Rollshot::Sandbox::RegisterTypes();
-        Rollshot::Stage::RegisterStageTypes();
-        Rollshot::Stage::RegisterBehaviourTypes();
+        Rollshot::App::RegisterGameTypes();
         Rollshot::Composition::Startup::Install(_runtime);
         AssetDatabase::Install(_runtime, _dir);
+        Physics::Instance().SetCollisionMatrix(
+            CollisionMatrix::Load(_dir / "physics.json", "physics.json"));
         _runtime.LoadSceneNow("EnemyBench");
 
         SceneObject* hero = _runtime.ActiveScene().FindRoot("Hero");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Content.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -64,9 +65,7 @@ public:
 // beginning and ending and hits are applied in every pass.
 void BM_DamageCollisionPass(benchmark::State& state) {
     Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
-    for (const char* name : {"HitTarget", "Wall", "Projectile"}) {
-        Layers::Register(name);
-    }
+    Physics::Instance().SetCollisionMatrix(Bench::GameCollisionMatrix());
     Physics::Instance().SetGravity(Vec3::Zero());
     auto& manager =
         runtime.CreateObject("Damage").AddComponent<Rollshot::Combat::DamageCollisionManager>();

@@ -1,75 +1,39 @@
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "bench/combat/SandboxRun.h"
+#include "bench/support/Content.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "src/composition/InjectContext.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/HeroController.h"
 #include "src/gameplay/combat/ProjectileController.h"
 #include "src/gameplay/combat/ProjectileInfo.h"
 #include "src/gameplay/combat/ProjectileManager.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
-#include "src/input/InputTypes.h"
-#include "src/toolbox/RoutineRunner.h"
 
 namespace Bench {
-namespace {
-
 using namespace Engine;
-
-// The run-long routine runner, as the game's project context provides it.
-class BenchProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
-
-std::filesystem::path SourceAssets() {
-    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
-        return env;
-    }
-    return ROLLSHOT_BENCH_ASSETS_DIR;
-}
-
-}  // namespace
-
-void RegisterGameTypes() {
-    RegisterPhysicsComponents();
-    Render::RegisterTypes();
-    UI::RegisterTypes();
-    Rollshot::Input::RegisterTypes();
-    Rollshot::Composition::Startup::RegisterTypes();
-    Rollshot::Composition::RegisterInjectable<BenchProjectContext>();
-    Rollshot::Sandbox::RegisterTypes();
-}
 
 ContentCopy::ContentCopy() {
     _dir = std::filesystem::temp_directory_path() /
            ("rollshot-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::remove_all(_dir);
-    std::filesystem::copy(SourceAssets(), _dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Bench::SourceAssets(), _dir, std::filesystem::copy_options::recursive);
     // The benchmarks' own scenes and templates, beside the game's.
     std::filesystem::copy(ROLLSHOT_BENCH_CONTENT_DIR, _dir,
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::create_directories(_dir / "resources");
+    // The sandbox's own project context: the routine runner, without saves or the backend.
     std::ofstream(_dir / "resources" / "ProjectContext.json")
-        << R"({"name": "ProjectContext", "components": [{"type": "BenchProjectContext"}]})";
+        << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
 }
 
 ContentCopy::~ContentCopy() {
@@ -78,9 +42,11 @@ ContentCopy::~ContentCopy() {
 
 SandboxRun::SandboxRun(std::unique_ptr<Platform> platform) : _runtime(std::move(platform)) {
     Log::SetConsoleLevel(LogLevel::Error);
-    RegisterGameTypes();
+    Rollshot::App::RegisterGameTypes();
     Rollshot::Composition::Startup::Install(_runtime);
     AssetDatabase& assets = AssetDatabase::Install(_runtime, _content.Path());
+    Physics::Instance().SetCollisionMatrix(
+        CollisionMatrix::Load(_content.Path() / "physics.json", "assets/physics.json"));
     _runtime.LoadSceneNow("Sandbox");
     auto* manager = _runtime.ActiveScene()
                         .FindRoot("Sandbox")

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Content.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavAgent.h"
@@ -45,7 +46,7 @@ BENCHMARK(BM_NavMeshRebuildTypicalRoom)->Unit(benchmark::kMillisecond);
 // The room manager's rebuild: collect the room's colliders, then build.
 void BM_NavMeshSurfaceRebuild(benchmark::State& state) {
     Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
-    CollisionMatrix::RegisterBuiltInLayers();
+    Bench::GameCollisionMatrix();  // the game's layers
     auto add = [&](Vec3 at, Quat rotation, Vec3 size, const char* layer) {
         SceneObject& o = runtime.CreateObject("Part");
         o.SetLayer(Layers::NameToLayer(layer));
@@ -60,6 +61,7 @@ void BM_NavMeshSurfaceRebuild(benchmark::State& state) {
     add({6, 0.5f, 7}, Quat::Identity(), {1.5f, 1, 1.5f}, "Wall");
     add({0, 1, 10}, Quat::Identity(), {8, 2, 0.5f}, "Wall");
     auto& surface = runtime.CreateObject("Navigation").AddComponent<NavMeshSurface>();
+    surface.obstacleLayers = {"Wall"};
     {
         Bench::AllocationScope allocations(state);
         for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Content.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,7 +21,7 @@ using namespace Engine;
 // A room in play: floor and walls, a dozen enemies, the hero, forty projectiles and some coins.
 struct PlayingRoom {
     PlayingRoom() : runtime(std::make_unique<FixedStepPlatform>(0.02)) {
-        CollisionMatrix::RegisterBuiltInLayers();
+        Physics::Instance().SetCollisionMatrix(Bench::GameCollisionMatrix());
         int wall = Layers::NameToLayer("Wall");
         int hit = Layers::NameToLayer("HitTarget");
         int shot = Layers::NameToLayer("Projectile");

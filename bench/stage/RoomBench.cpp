@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,50 +9,27 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Content.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "src/composition/InjectContext.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/HeroAimController.h"
 #include "src/gameplay/combat/HeroController.h"
 #include "src/gameplay/combat/WeaponController.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/EnemyController.h"
 #include "src/gameplay/stage/EnemyData.h"
 #include "src/gameplay/stage/EnemyManager.h"
 #include "src/gameplay/stage/RoomManager.h"
 #include "src/gameplay/stage/RoomTestDriver.h"
-#include "src/gameplay/stage/StageTypes.h"
-#include "src/input/InputTypes.h"
-#include "src/toolbox/RoutineRunner.h"
-#include "src/ui/RegisterTypes.h"
 
 namespace {
 
 using namespace Engine;
 using Json = nlohmann::json;
-
-// The run-long routine runner, as the game's project context provides it.
-class StageBenchProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
-
-std::filesystem::path SourceAssets() {
-    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
-        return env;
-    }
-    return ROLLSHOT_BENCH_ASSETS_DIR;
-}
 
 // The room test scene on a copy of the game's content, with the rooms loaded by the benchmark
 // and the waves held back (its enemies are placed by hand).
@@ -63,9 +39,11 @@ public:
         _dir = std::filesystem::temp_directory_path() /
                ("rollshot-stage-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::remove_all(_dir);
-        std::filesystem::copy(SourceAssets(), _dir, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(Bench::SourceAssets(), _dir,
+                              std::filesystem::copy_options::recursive);
+        // The sandbox's own project context: the routine runner, without saves or the backend.
         std::ofstream(_dir / "resources" / "ProjectContext.json")
-            << R"({"name": "ProjectContext", "components": [{"type": "StageBenchProjectContext"}]})";
+            << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
         Json scene = Json::parse(std::ifstream(_dir / "scenes" / "RoomTest.json"));
         for (Json& object : scene["objects"]) {
             if (object.value("name", "") != "Stage") {
@@ -82,19 +60,11 @@ public:
         std::ofstream(_dir / "scenes" / "StageBench.json") << scene.dump();
 
         Log::SetConsoleLevel(LogLevel::Error);
-        RegisterPhysicsComponents();
-        Render::RegisterTypes();
-        UI::RegisterTypes();
-        Rollshot::Input::RegisterTypes();
-        Rollshot::Composition::Startup::RegisterTypes();
-        Rollshot::Composition::RegisterInjectable<StageBenchProjectContext>();
-        Rollshot::Sandbox::RegisterTypes();
-        Rollshot::Stage::RegisterStageTypes();
-        Rollshot::UI::RegisterTypes();  // the scene's screens
+        Rollshot::App::RegisterGameTypes();
         Rollshot::Composition::Startup::Install(_runtime);
         AssetDatabase& assets = AssetDatabase::Install(_runtime, _dir);
-        Physics::Instance().SetCollisionMatrix(CollisionMatrix::FromJson(
-            Json::parse(std::ifstream(_dir / "physics.json")), "physics.json"));
+        Physics::Instance().SetCollisionMatrix(
+            CollisionMatrix::Load(_dir / "physics.json", "physics.json"));
         _runtime.LoadSceneNow("StageBench");
         SceneObject* stage = _runtime.ActiveScene().FindRoot("Stage");
         rooms = stage->GetComponent<Rollshot::Stage::RoomManager>();

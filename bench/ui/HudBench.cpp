@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <any>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,16 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Content.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiTypes.h"
-#include "src/composition/InjectContext.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/HeroAimController.h"
@@ -29,30 +27,16 @@
 #include "src/gameplay/combat/IUnitHp.h"
 #include "src/gameplay/combat/WeaponController.h"
 #include "src/gameplay/effects/WorldTargetPin.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/RoomManager.h"
 #include "src/gameplay/stage/RoomTestDriver.h"
-#include "src/gameplay/stage/StageTypes.h"
-#include "src/input/InputTypes.h"
-#include "src/toolbox/RoutineRunner.h"
 #include "src/ui/EnemyHealthScreen.h"
 #include "src/ui/HealthSliderBar.h"
-#include "src/ui/RegisterTypes.h"
 #include "src/ui/RoomTestScreens.h"
 
 namespace {
 
 using namespace Engine;
 using Json = nlohmann::json;
-
-class HudBenchProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
 
 // Health that the benchmark moves by hand, for the enemy bars.
 class BenchUnit : public Rollshot::Combat::IUnitHp {
@@ -69,22 +53,16 @@ private:
     Event<> _onHpChanged;
 };
 
-std::filesystem::path SourceAssets() {
-    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
-        return env;
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-}
-
 // The room test scene's screens over an empty room: every frame the hero loses and regains a
 // point of health (hearts and the vignette), fires (bullets), and ten enemy bars pinned over the
 // hero move; the frame runs and the draw list is collected.
 void BM_HudFrame(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "rollshot-hud-bench";
     std::filesystem::remove_all(dir);
-    std::filesystem::copy(SourceAssets(), dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Bench::SourceAssets(), dir, std::filesystem::copy_options::recursive);
+    // The sandbox's own project context: the routine runner, without saves or the backend.
     std::ofstream(dir / "resources" / "ProjectContext.json")
-        << R"({"name": "ProjectContext", "components": [{"type": "HudBenchProjectContext"}]})";
+        << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
     Json scene = Json::parse(std::ifstream(dir / "scenes" / "RoomTest.json"));
     for (Json& object : scene["objects"]) {
         if (object.value("name", "") != "Stage") {
@@ -102,19 +80,11 @@ void BM_HudFrame(benchmark::State& state) {
     {
         Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
         Log::SetConsoleLevel(LogLevel::Error);
-        RegisterPhysicsComponents();
-        Render::RegisterTypes();
-        UI::RegisterTypes();
-        Rollshot::Input::RegisterTypes();
-        Rollshot::Composition::Startup::RegisterTypes();
-        Rollshot::Composition::RegisterInjectable<HudBenchProjectContext>();
-        Rollshot::Sandbox::RegisterTypes();
-        Rollshot::Stage::RegisterStageTypes();
-        Rollshot::UI::RegisterTypes();
+        Rollshot::App::RegisterGameTypes();
         Rollshot::Composition::Startup::Install(runtime);
         AssetDatabase::Install(runtime, dir);
-        Physics::Instance().SetCollisionMatrix(CollisionMatrix::FromJson(
-            Json::parse(std::ifstream(dir / "physics.json")), "physics.json"));
+        Physics::Instance().SetCollisionMatrix(
+            CollisionMatrix::Load(dir / "physics.json", "physics.json"));
         runtime.LoadSceneNow("HudBench");
 
         SceneObject* stage = runtime.ActiveScene().FindRoot("Stage");

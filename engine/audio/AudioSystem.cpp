@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/FrameSteps.h"
 #include "engine/audio/NullAudioDriver.h"
 #include "engine/core/Runtime.h"
 
@@ -13,7 +12,7 @@ AudioSystem::AudioSystem()
     : _runtime(&Runtime::Instance()),
       _driver(std::make_unique<NullAudioDriver>()),
       _lastRealTime(_runtime->TimeData().realTime) {
-    AudioDetail::InsertStepAfter(_runtime->Loop().Root(), FrameLoop::TimeUpdate,
+    _runtime->Loop().InsertAfter(FrameLoop::TimeUpdate,
                                  FrameStep{FrameStepName, [this] { Update(); }, {}});
     _pauseSubscription =
         _runtime->ApplicationPause.Subscribe([this](bool paused) { SetPaused(paused); });
@@ -26,7 +25,7 @@ AudioSystem::~AudioSystem() {
         source->_voice = 0;
     }
     _sources.clear();
-    AudioDetail::RemoveStep(_runtime->Loop().Root(), FrameStepName);
+    _runtime->Loop().Remove(FrameStepName);
 }
 
 AudioSystem& AudioSystem::Instance() {

@@ -1,6 +1,5 @@
 #include "engine/audio/Haptics.h"
 
-#include "engine/audio/FrameSteps.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -28,7 +27,7 @@ Haptics::Haptics()
     for (size_t i = 0; i < _patterns.size(); ++i) {
         _patterns[i] = DefaultHapticPattern(static_cast<HapticPreset>(i));
     }
-    AudioDetail::InsertStepAfter(_runtime->Loop().Root(), FrameLoop::TimeUpdate,
+    _runtime->Loop().InsertAfter(FrameLoop::TimeUpdate,
                                  FrameStep{FrameStepName, [this] { Update(); }, {}});
     _pauseSubscription = _runtime->ApplicationPause.Subscribe([this](bool paused) {
         if (paused) {
@@ -38,7 +37,7 @@ Haptics::Haptics()
 }
 
 Haptics::~Haptics() {
-    AudioDetail::RemoveStep(_runtime->Loop().Root(), FrameStepName);
+    _runtime->Loop().Remove(FrameStepName);
 }
 
 Haptics& Haptics::Instance() {

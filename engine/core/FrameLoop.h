@@ -48,6 +48,24 @@ public:
     // The first step of this type, depth first, or null.
     FrameStep* Find(const std::string& type);
 
+    // Puts `step` right after (or before) the first step of type `at`, depth first; at the end
+    // of the frame when there is none. True when `at` was found.
+    bool InsertAfter(const std::string& at, FrameStep step);
+    bool InsertBefore(const std::string& at, FrameStep step);
+    // Takes out the first step of this type, depth first; false when there is none.
+    bool Remove(const std::string& type);
+
+    // The same edits on any tree of steps (a copy being prepared, say). The search looks at a
+    // step, then below it, then at its next sibling; the step put in becomes a sibling of `at`.
+    // Without `allowDuplicate`, nothing changes when a sibling of `at` already has the new
+    // step's type. They return the parent the step went into, or null when nothing changed (the
+    // step is then left as it was).
+    static FrameStep* InsertAfter(FrameStep& tree, const std::string& at, FrameStep&& step,
+                                  bool allowDuplicate = true);
+    static FrameStep* InsertBefore(FrameStep& tree, const std::string& at, FrameStep&& step,
+                                   bool allowDuplicate = true);
+    static bool Remove(FrameStep& tree, const std::string& type);
+
     // Runs one frame through the tree as it is now.
     void Run();
 

@@ -31,7 +31,6 @@ NavMeshBuildSettings NavMeshSurface::Settings() const {
 
 void NavMeshSurface::CollectGeometry(NavMeshGeometry& geometry) const {
     geometry.Clear();
-    CollisionMatrix::RegisterBuiltInLayers();
     LayerMask collect = AllLayers, obstacles = 0;
     try {
         if (!layers.empty()) {

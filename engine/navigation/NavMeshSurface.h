@@ -43,7 +43,7 @@ public:
     }
 
     std::vector<std::string> layers;
-    std::vector<std::string> obstacleLayers{"Wall"};
+    std::vector<std::string> obstacleLayers;
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <stdexcept>
 
 namespace Engine {
@@ -28,18 +29,11 @@ LayerMask MaskOfLayers(std::span<const std::string> names) {
     return mask;
 }
 
-void CollisionMatrix::RegisterBuiltInLayers() {
-    for (std::string_view name : {"Default", "HitTarget", "Wall", "Projectile", "PickUp"}) {
-        Layers::Register(name);
-    }
-}
-
 CollisionMatrix::CollisionMatrix() {
     _masks.fill(AllLayers);
 }
 
 CollisionMatrix CollisionMatrix::FromJson(const nlohmann::json& data, std::string_view source) {
-    RegisterBuiltInLayers();
     CollisionMatrix matrix;
     if (!data.is_object()) {
         Fail(source, "(root)", "expected an object");
@@ -91,6 +85,20 @@ CollisionMatrix CollisionMatrix::FromJson(const nlohmann::json& data, std::strin
         }
     }
     return matrix;
+}
+
+CollisionMatrix CollisionMatrix::Load(const std::filesystem::path& file, std::string_view source) {
+    std::ifstream in(file);
+    if (!in) {
+        throw AssetError(fmt::format("{}: cannot be read", source));
+    }
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        throw AssetError(fmt::format("{}: not valid JSON: {}", source, e.what()));
+    }
+    return FromJson(json, source);
 }
 
 void CollisionMatrix::SetCollision(int a, int b, bool collide) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,17 +26,16 @@ LayerMask MaskOfLayers(std::span<const std::string> names);
 // Which pairs of layers collide: every pair unless the data says otherwise.
 class CollisionMatrix {
 public:
-    // The layers the game's physics always has: "Default", "HitTarget", "Wall", "Projectile",
-    // "PickUp". Registers them in the layer table (idempotent).
-    static void RegisterBuiltInLayers();
-
     CollisionMatrix();
 
-    // {"layers": ["Enemy", ...], "ignore": [["Projectile", "Projectile"], ...]}: "layers" adds
-    // names to the layer table (the built-in ones are always there); "ignore" lists the pairs that
-    // pass through each other. `source` names the file in errors, which are AssetError with the
-    // field path.
+    // {"layers": ["Enemy", ...], "ignore": [["Enemy", "Enemy"], ...]}: "layers" adds names to
+    // the layer table in order (only "Default" is there before content speaks); "ignore" lists
+    // the pairs that pass through each other. `source` names the file in errors, which are
+    // AssetError with the field path.
     static CollisionMatrix FromJson(const nlohmann::json& data, std::string_view source);
+    // The same read from a file; `source` names it in errors (a missing or unreadable file, bad
+    // JSON, bad fields).
+    static CollisionMatrix Load(const std::filesystem::path& file, std::string_view source);
 
     void SetCollision(int a, int b, bool collide);
     bool Collides(int a, int b) const;

@@ -42,7 +42,6 @@ void RegisterPhysicsComponents() {
 }
 
 Physics::Physics() {
-    CollisionMatrix::RegisterBuiltInLayers();
     if (Runtime* runtime = Runtime::CurrentOrNull()) {
         _step = runtime->PhysicsStep.Subscribe([this](float dt) { Simulate(dt); });
     }

@@ -34,35 +34,6 @@ void Invoke(const std::function<void()>& callback) {
     }
 }
 
-// Inserts `step` right after the first step of type `after`, depth first; at the end of the
-// root when there is none.
-bool InsertAfter(FrameStep& parent, const std::string& after, FrameStep& step) {
-    for (size_t i = 0; i < parent.children.size(); ++i) {
-        if (parent.children[i].type == after) {
-            parent.children.insert(parent.children.begin() + static_cast<long>(i) + 1,
-                                   std::move(step));
-            return true;
-        }
-        if (InsertAfter(parent.children[i], after, step)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool RemoveStep(FrameStep& parent, const std::string& type) {
-    for (size_t i = 0; i < parent.children.size(); ++i) {
-        if (parent.children[i].type == type) {
-            parent.children.erase(parent.children.begin() + static_cast<long>(i));
-            return true;
-        }
-        if (RemoveStep(parent.children[i], type)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Vec3 RandomDirection(Random& random) {
     float z = random.Range(-1.0f, 1.0f);
     float angle = random.Range(0.0f, 2.0f * Mathf::Pi);
@@ -278,14 +249,11 @@ TweenManager::TweenManager() : _runtime(&Runtime::Instance()) {
                        Step(time.deltaTime, time.unscaledDeltaTime);
                    },
                    {}};
-    FrameStep& root = _runtime->Loop().Root();
-    if (!InsertAfter(root, FrameLoop::ComponentUpdate, step)) {
-        root.children.push_back(std::move(step));
-    }
+    _runtime->Loop().InsertAfter(FrameLoop::ComponentUpdate, std::move(step));
 }
 
 TweenManager::~TweenManager() {
-    RemoveStep(_runtime->Loop().Root(), FrameStepName);
+    _runtime->Loop().Remove(FrameStepName);
 }
 
 TweenManager& TweenManager::Instance() {

@@ -1,41 +1,24 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
 #include "src/app/Replay.h"
-#include "src/app/UiGalleryDriver.h"
 #include "src/app/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/SpriteAtlas.h"
-#include "engine/ui/UiTypes.h"
-#include "src/audio/RegisterTypes.h"
-#include "src/backend/BackendTypes.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/Composition.h"
 #include "src/composition/ProjectInitializer.h"
-#include "src/composition/ProjectTypes.h"
-#include "src/data/CurrencyData.h"
 #include "src/data/PersistentData.h"
 #include "src/data/SaveManager.h"
 #include "src/debug/DebugOptions.h"
-#include "src/gameplay/combat/HeroConfigData.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
-#include "src/gameplay/stage/StageTypes.h"
 #include "src/gameplay/stage/StateHash.h"
-#include "src/gameplay/stage/behaviours/BehaviourTypes.h"
-#include "src/home/RegisterTypes.h"
-#include "src/input/InputTypes.h"
-#include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 namespace {
@@ -89,47 +72,18 @@ std::filesystem::path FindDataDir(const Options& options, bool windowed) {
     return "Rollshot-data";
 }
 
-// Which layers collide comes from content, when the content says.
+// The game's collision layers, and which of them pass through each other, come from content:
+// read once, before the first scene names a layer.
 void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
     std::filesystem::path file = assets.Root() / "physics.json";
-    Engine::CollisionMatrix::RegisterBuiltInLayers();
     if (!std::filesystem::exists(file)) {
         return;
     }
     std::string display = (assets.Root().filename() / "physics.json").string();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(std::ifstream(file));
-    } catch (const nlohmann::json::exception& e) {
-        throw Engine::AssetError(display + ": not valid JSON: " + e.what());
-    }
-    Engine::Physics::Instance().SetCollisionMatrix(
-        Engine::CollisionMatrix::FromJson(json, display));
+    Engine::Physics::Instance().SetCollisionMatrix(Engine::CollisionMatrix::Load(file, display));
 }
 
 }  // namespace
-
-void RegisterGameTypes() {
-    Engine::RegisterPhysicsComponents();
-    Engine::RegisterNavigationComponents();
-    Engine::Render::RegisterTypes();
-    Engine::UI::RegisterTypes();
-    Rollshot::Input::RegisterTypes();
-    Rollshot::Composition::RegisterTypes();
-    Rollshot::Composition::RegisterProjectTypes();
-    Rollshot::Backend::RegisterTypes();
-    Rollshot::Audio::RegisterTypes();
-    Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
-    Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
-    Engine::ClassRegistry::Register<Rollshot::Combat::HeroConfigData>();
-    Rollshot::Sandbox::RegisterTypes();
-    Rollshot::Stage::RegisterStageTypes();
-    Rollshot::UI::RegisterTypes();
-    Engine::ClassRegistry::Register<UiGalleryDriver>();
-    Engine::ClassRegistry::Register<UiGalleryToast>();
-    Rollshot::Stage::RegisterBehaviourTypes();
-    Rollshot::Home::RegisterHomeTypes();
-}
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
     Rollshot::Composition::Install(runtime);

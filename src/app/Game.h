@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/app/GameTypes.h"
 #include "src/app/Options.h"
 
 namespace Engine {
@@ -8,8 +9,6 @@ class Runtime;
 
 namespace Rollshot::App {
 
-// Makes every class of the game known to content (components, data assets).
-void RegisterGameTypes();
 // The work of the earliest start-up hook, before the first scene loads.
 void InstallStartupHooks(Engine::Runtime& runtime);
 // Runs the game as the command line asks; returns the process's exit code.

@@ -1,7 +1,5 @@
 #include "src/toolbox/PlayerLoopExtensions.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 
 namespace Rollshot::Toolbox {
@@ -9,34 +7,22 @@ namespace Rollshot::Toolbox {
 bool PlayerLoopExtensions::InsertAfter(Engine::FrameStep& system, const std::string& afterType,
                                        const Engine::FrameStep& newSystem, bool allowDuplicate,
                                        bool logModifications) {
-    auto& children = system.children;
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (children[i].type == afterType) {
-            if (!allowDuplicate &&
-                std::any_of(children.begin(), children.end(),
-                            [&](const Engine::FrameStep& s) { return s.type == newSystem.type; })) {
-                return false;
-            }
-            children.insert(children.begin() + static_cast<std::ptrdiff_t>(i) + 1, newSystem);
-            if (logModifications) {
-                if (system.type.empty()) {
-                    Engine::Log::Info(
-                        "[Teskor.Toolbox] Injecting '{}' subsystem after '{}' in Root "
-                        "System List",
-                        newSystem.type, afterType);
-                } else {
-                    Engine::Log::Info(
-                        "[Teskor.Toolbox] Injecting '{}' subsystem after '{}' in '{}'",
-                        newSystem.type, afterType, system.type);
-                }
-            }
-            return true;
-        }
-        if (InsertAfter(children[i], afterType, newSystem, allowDuplicate, logModifications)) {
-            return true;
+    const Engine::FrameStep* parent = Engine::FrameLoop::InsertAfter(
+        system, afterType, Engine::FrameStep(newSystem), allowDuplicate);
+    if (parent == nullptr) {
+        return false;
+    }
+    if (logModifications) {
+        if (parent->type.empty()) {
+            Engine::Log::Info(
+                "[Teskor.Toolbox] Injecting '{}' subsystem after '{}' in Root System List",
+                newSystem.type, afterType);
+        } else {
+            Engine::Log::Info("[Teskor.Toolbox] Injecting '{}' subsystem after '{}' in '{}'",
+                              newSystem.type, afterType, parent->type);
         }
     }
-    return false;
+    return true;
 }
 
 }  // namespace Rollshot::Toolbox

@@ -4,8 +4,10 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/DebugDraw.h"
 #include "src/app/Game.h"
+#include "tests/support/Content.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -16,6 +18,7 @@ TEST(DebugViewTest, TheSandboxShowsItsCollidersAndItsNavigationMesh) {
     runtime.SetPersistentDataPath(data.Path());
     Rollshot::App::RegisterGameTypes();
     Engine::AssetDatabase::Install(runtime, ROLLSHOT_ASSETS_DIR);
+    Engine::Physics::Instance().SetCollisionMatrix(Testing::GameCollisionMatrix());
     Rollshot::App::InstallStartupHooks(runtime);
     runtime.LoadSceneNow("Sandbox");
     runtime.Frame();

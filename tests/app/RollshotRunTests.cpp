@@ -96,6 +96,15 @@ TEST_F(RollshotRunTest, TheShippedUiGalleryRunsWithoutAWarning) {
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(RollshotRunTest, TheShippedBootstrapSceneWiresItsContextAndBinderWithoutAnError) {
+    RunResult r =
+        RunRollshot("--headless --scene Bootstrap --frames 120 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[exception]"), std::string::npos) << r.output;
+}
+
 TEST_F(RollshotRunTest, ABrokenSpriteSheetStopsTheStartWithItsFile) {
     Write("scenes/Empty.json", R"({"objects": []})");
     Write("ui/sprites/ui.json", R"({"image": "ui.png", "sprites": {}})");

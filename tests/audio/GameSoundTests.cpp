@@ -10,6 +10,7 @@
 #include "src/audio/AudioManager.h"
 #include "src/audio/MusicConfigData.h"
 #include "src/audio/RegisterTypes.h"
+#include "tests/support/Content.h"
 
 using namespace Engine;
 using namespace Rollshot::Audio;
@@ -17,8 +18,7 @@ using namespace Rollshot::Audio;
 namespace {
 
 std::filesystem::path GameAssets() {
-    const char* env = std::getenv("ROLLSHOT_ASSETS");
-    return env ? env : ROLLSHOT_SOURCE_ASSETS;
+    return Testing::SourceAssets();
 }
 
 // The sounds the game ships with (made by scripts/make-sounds), through their authored assets.

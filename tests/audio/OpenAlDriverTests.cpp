@@ -40,7 +40,7 @@ TEST(OpenAlDriverTest, OpensTheDeviceOrFallsBackToSilence) {
 class OpenAlPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto driver = OpenAlAudioDriver::Open();
+        auto driver = CreateOpenAlAudioDriver();
         if (!driver) {
             GTEST_SKIP() << "no OpenAL device";
         }

@@ -17,6 +17,7 @@
 #include "src/backend/EventQueue.h"
 #include "src/backend/MinimalTermsDialog.h"
 #include "src/backend/PrivateFile.h"
+#include "tests/support/Content.h"
 #include "tests/support/TempDir.h"
 
 using namespace Rollshot::Backend;
@@ -186,7 +187,7 @@ namespace {
 TEST(MinimalTermsDialogTest, ItsAcceptButtonClosesItAndAccepts) {
     Rollshot::App::RegisterGameTypes();
     Engine::Runtime runtime;
-    Engine::AssetDatabase::Install(runtime, std::getenv("ROLLSHOT_ASSETS"));
+    Engine::AssetDatabase::Install(runtime, Testing::SourceAssets());
     Rollshot::App::InstallStartupHooks(runtime);
     runtime.CreateObject("Scene");
     Rollshot::Backend::MinimalTermsDialog dialog;

@@ -1,4 +1,5 @@
 #include "tests/backend/GameWorld.h"
+#include "tests/support/Content.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -48,8 +49,7 @@ GameWorld::GameWorld(const std::filesystem::path& dataDir)
     : _runtime(std::make_unique<Engine::Runtime>()), _terms(std::make_shared<ScriptedTermsView>()) {
     _runtime->SetPersistentDataPath(dataDir);
     Rollshot::App::RegisterGameTypes();
-    const char* assets = std::getenv("ROLLSHOT_ASSETS");
-    Engine::AssetDatabase::Install(*_runtime, assets ? assets : "assets");
+    Engine::AssetDatabase::Install(*_runtime, Testing::SourceAssets());
     Rollshot::App::InstallStartupHooks(*_runtime);
     _runtime->SetService<Rollshot::Backend::ITermsDialogView>(_terms);
 }

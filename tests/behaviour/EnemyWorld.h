@@ -11,9 +11,7 @@
 #include "engine/navigation/Navigation.h"
 #include "src/gameplay/combat/ProjectileController.h"
 #include "src/gameplay/combat/ProjectileManager.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/EnemyManager.h"
-#include "src/gameplay/stage/StageTypes.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "tests/combat/CombatWorld.h"
 
@@ -42,9 +40,6 @@ inline float AngleBetween(float a, float b) {
 class EnemyWorld : public CombatTest::CombatWorld {
 public:
     explicit EnemyWorld(double frameDelta = 1.0 / 60.0) : CombatWorld(frameDelta) {
-        Rollshot::Sandbox::RegisterTypes();
-        Rollshot::Stage::RegisterStageTypes();
-        Rollshot::Stage::RegisterBehaviourTypes();
         // The scene's enemy manager: it creates enemies and tells the turn scheduler of them.
         enemies = &runtime.CreateObject("Enemies").AddComponent<Rollshot::Stage::EnemyManager>();
         Injector().Inject(enemies);
@@ -79,7 +74,7 @@ public:
         Spawn("test/room");
         Write("test/navmesh",
               R"({"name": "NavMesh", "components": [{"type": "NavMeshSurface",
-                  "buildOnEnable": true}]})");
+                  "obstacleLayers": ["Wall"], "buildOnEnable": true}]})");
         Spawn("test/navmesh");
     }
 

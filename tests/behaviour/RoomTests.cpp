@@ -15,17 +15,13 @@
 #include "src/gameplay/stage/behaviours/EnemyAgentCharacter.h"
 #include "src/gameplay/stage/behaviours/EnemyTurnManager.h"
 #include "tests/behaviour/EnemyWorld.h"
+#include "tests/support/Content.h"
 
 namespace {
 
 using namespace BehaviourTest;
 using Engine::SceneObject;
 using Engine::Vec3;
-
-std::filesystem::path SourceAssets() {
-    const char* env = std::getenv("ROLLSHOT_ASSETS");
-    return env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
 
 Vec3 Flat(Vec3 v) {
     return {v.x, 0, v.z};
@@ -37,7 +33,7 @@ Vec3 Flat(Vec3 v) {
 class RoomTest : public ::testing::Test {
 protected:
     RoomTest() {
-        std::filesystem::copy(SourceAssets(), world.dir.Path() / "assets",
+        std::filesystem::copy(Testing::SourceAssets(), world.dir.Path() / "assets",
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         world.Floor(24, true);

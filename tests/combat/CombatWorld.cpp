@@ -5,27 +5,20 @@
 
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
-#include "src/gameplay/combat/CombatTypes.h"
 #include "src/gameplay/combat/DamageCollisionManager.h"
 #include "src/gameplay/combat/ProjectileManager.h"
-#include "src/gameplay/effects/EffectsTypes.h"
 #include "src/gameplay/effects/VfxManager.h"
 #include "src/toolbox/RoutineRunner.h"
 #include "tests/combat/CombatTestUnits.h"
+#include "tests/support/Content.h"
 
 namespace CombatTest {
 
 void RegisterEverything() {
-    Engine::RegisterPhysicsComponents();
-    Engine::Render::RegisterTypes();
-    Engine::UI::RegisterTypes();
-    Rollshot::Composition::Startup::RegisterTypes();
-    Rollshot::Combat::RegisterCombatTypes();
-    Rollshot::Effects::RegisterEffectsTypes();
+    Rollshot::App::RegisterGameTypes();
     Engine::ClassRegistry::Register<TestTeam>();
 }
 
@@ -34,6 +27,7 @@ CombatWorld::CombatWorld(double frameDelta)
     RegisterEverything();
     Rollshot::Composition::Startup::Install(runtime);
     assets = &Engine::AssetDatabase::Install(runtime, dir.Path() / "assets");
+    Engine::Physics::Instance().SetCollisionMatrix(Testing::GameCollisionMatrix());
     Engine::Physics::Instance().SetGravity(Engine::Vec3::Zero());
 
     Engine::SceneObject& services = runtime.CreateObject("Services");

@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "src/gameplay/combat/DamageCollisionManager.h"
 #include "tests/combat/CombatTestUnits.h"
+#include "tests/support/Content.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using Rollshot::Combat::TeamData;
 class DamageCollisionTest : public ::testing::Test {
 protected:
     DamageCollisionTest() : runtime(std::make_unique<FixedStepPlatform>(0.02)) {
+        Physics::Instance().SetCollisionMatrix(Testing::GameCollisionMatrix());
         Physics::Instance().SetGravity(Vec3::Zero());
         manager = &runtime.CreateObject("Damage").AddComponent<DamageCollisionManager>();
         manager->SetLayerMasks(Layers::Mask({"HitTarget", "Wall", "Projectile"}));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,9 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "src/composition/InjectContext.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/HeroController.h"
@@ -22,12 +19,10 @@
 #include "src/gameplay/combat/ProjectileController.h"
 #include "src/gameplay/combat/ProjectileManager.h"
 #include "src/gameplay/combat/WeaponController.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/sandbox/SandboxDummy.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
-#include "src/input/InputTypes.h"
 #include "src/input/SingleJoystick.h"
-#include "src/toolbox/RoutineRunner.h"
+#include "tests/support/Content.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -36,42 +31,22 @@ using namespace Engine;
 using Rollshot::Combat::HeroController;
 using Rollshot::Sandbox::SandboxDummy;
 
-// A project context for the test: the run-long routine runner, as the game's project context
-// provides it, and nothing else.
-class TestProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
-
-std::filesystem::path SourceAssets() {
-    const char* env = std::getenv("ROLLSHOT_ASSETS");
-    return env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
-
 // The authored sandbox, copied with the game's content into a temporary folder, run headless at
 // 60 frames a second.
 class SandboxTest : public ::testing::Test {
 protected:
     SandboxTest() {
-        std::filesystem::copy(SourceAssets(), dir.Path() / "assets",
+        std::filesystem::copy(Testing::SourceAssets(), dir.Path() / "assets",
                               std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir.Path() / "assets" / "resources");
+        // The sandbox's own project context: the routine runner, without saves or the backend.
         std::ofstream(dir.Path() / "assets" / "resources" / "ProjectContext.json")
-            << R"({"name": "ProjectContext", "components": [{"type": "TestProjectContext"}]})";
+            << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
 
-        RegisterPhysicsComponents();
-        Render::RegisterTypes();
-        UI::RegisterTypes();
-        Rollshot::Input::RegisterTypes();
-        Rollshot::Composition::Startup::RegisterTypes();
-        Rollshot::Composition::RegisterInjectable<TestProjectContext>();
-        Rollshot::Sandbox::RegisterTypes();
+        Rollshot::App::RegisterGameTypes();
         Rollshot::Composition::Startup::Install(runtime);
         AssetDatabase::Install(runtime, dir.Path() / "assets");
+        Physics::Instance().SetCollisionMatrix(
+            CollisionMatrix::Load(dir.Path() / "assets" / "physics.json", "assets/physics.json"));
         runtime.LoadSceneNow("Sandbox");
 
         manager = runtime.ActiveScene()

@@ -16,6 +16,7 @@
 #include "src/toolbox/RoutineRunner.h"
 #include "tests/backend/FakeBackend.h"
 #include "tests/backend/GameWorld.h"
+#include "tests/support/Content.h"
 #include "tests/support/TempDir.h"
 
 using Engine::LogCapture;
@@ -126,7 +127,7 @@ TEST(BootTest, LaterScenesFindTheProjectServicesAndMakeNoSecondProjectContext) {
 
 TEST(BootTest, AProjectContextWithoutItsReferencesSaysWhichIsMissing) {
     Testing::TempDir dir;
-    std::filesystem::copy(std::getenv("ROLLSHOT_ASSETS"), dir / "assets",
+    std::filesystem::copy(Testing::SourceAssets(), dir / "assets",
                           std::filesystem::copy_options::recursive);
     std::ofstream(dir / "assets" / "resources" / "ProjectContext.json")
         << R"({"name": "ProjectContext", "components": [

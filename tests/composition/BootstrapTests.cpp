@@ -10,22 +10,21 @@
 #include "engine/core/Runtime.h"
 #include "src/composition/Composition.h"
 #include "src/composition/ProjectInitializer.h"
+#include "tests/composition/demo/DemoTypes.h"
+#include "tests/support/Content.h"
 
 using namespace Engine;
 
 namespace {
 
-std::filesystem::path AssetsDir() {
-    return ROLLSHOT_DEMO_ASSETS;
-}
-
-// The demo content: its own project context template and the Bootstrap scene.
+// The demonstration content: its project context template and its Bootstrap scene.
 TEST(Bootstrap, TheDemoSceneBindsInjectsAndGetsReady) {
     Rollshot::Composition::RegisterTypes();
+    Demo::RegisterTypes();
     LogCapture log;
     Runtime runtime;
     Rollshot::Composition::Install(runtime);
-    AssetDatabase::Install(runtime, AssetsDir());
+    AssetDatabase::Install(runtime, Testing::SourceDir() / "tests/composition/demo/assets");
     runtime.LoadSceneNow("Bootstrap");
     runtime.RunFrames(120);
 

@@ -112,6 +112,55 @@ TEST(FrameLoopTest, InsertedStepsRunFromTheNextFrameInTreeOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"early", "update", "after"}));
 }
 
+std::vector<std::string> Types(const FrameStep& step) {
+    std::vector<std::string> types;
+    for (const FrameStep& child : step.children) {
+        types.push_back(child.type);
+    }
+    return types;
+}
+
+TEST(FrameLoopTest, NamedStepsGoInAfterOrBeforeTheirNeighbourAndComeOut) {
+    Runtime runtime;
+    std::vector<std::string> order;
+    FrameLoop& loop = runtime.Loop();
+    EXPECT_TRUE(loop.InsertAfter(FrameLoop::ComponentUpdate,
+                                 FrameStep{"After", [&] { order.push_back("after"); }, {}}));
+    EXPECT_TRUE(loop.InsertBefore(FrameLoop::ComponentUpdate,
+                                  FrameStep{"Before", [&] { order.push_back("before"); }, {}}));
+    EXPECT_TRUE(loop.InsertBefore(FrameLoop::TimeUpdate,
+                                  FrameStep{"First", [&] { order.push_back("first"); }, {}}));
+    // No such neighbour: the step still runs, last.
+    EXPECT_FALSE(
+        loop.InsertAfter("Nowhere", FrameStep{"Last", [&] { order.push_back("last"); }, {}}));
+    EXPECT_EQ(Types(*loop.Find(FrameLoop::Update)),
+              (std::vector<std::string>{FrameLoop::Input, "Before", FrameLoop::ComponentUpdate,
+                                        "After", FrameLoop::Routines, FrameLoop::MainThreadTasks}));
+    runtime.Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "before", "after", "last"}));
+
+    order.clear();
+    EXPECT_TRUE(loop.Remove("After"));
+    EXPECT_TRUE(loop.Remove("First"));
+    EXPECT_FALSE(loop.Remove("After"));
+    runtime.Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"before", "last"}));
+}
+
+TEST(FrameLoopTest, TreeEditsFindTheFirstMatchAndCanRefuseDuplicates) {
+    FrameStep tree{"", nullptr, {FrameStep{"A", nullptr, {FrameStep{"X"}}}, FrameStep{"X"}}};
+    FrameStep* parent = FrameLoop::InsertBefore(tree, "X", FrameStep{"New"});
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->type, "A");  // depth first: A's child comes before the top-level X
+    EXPECT_EQ(Types(tree.children[0]), (std::vector<std::string>{"New", "X"}));
+    EXPECT_EQ(FrameLoop::InsertAfter(tree, "X", FrameStep{"New"}, false), nullptr);
+    EXPECT_EQ(Types(tree.children[0]), (std::vector<std::string>{"New", "X"}));
+    EXPECT_EQ(FrameLoop::InsertAfter(tree, "Nope", FrameStep{"New"}), nullptr);
+    EXPECT_TRUE(FrameLoop::Remove(tree, "X"));
+    EXPECT_EQ(Types(tree.children[0]), (std::vector<std::string>{"New"}));
+    EXPECT_EQ(Types(tree), (std::vector<std::string>{"A", "X"}));
+}
+
 TEST(MainThreadTest, PostedWorkRunsOnTheMainThreadInALaterFrame) {
     Runtime runtime;
     std::thread::id ranOn;
@@ -120,6 +169,41 @@ TEST(MainThreadTest, PostedWorkRunsOnTheMainThreadInALaterFrame) {
     EXPECT_TRUE(runtime.IsMainThread());
     runtime.Frame();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// Replays and seeded runs depend on this exact sequence on every platform: a change to the
+// generator shows here first. The integers and the plain floats are exact; the points go through
+// sin and cos, which may differ in the last bit between maths libraries.
+TEST(RandomTest, AFixedSeedGivesThePinnedSequence) {
+    Random random(20261223);
+    const uint32_t uints[] = {1572411829u, 3560054437u, 3287852581u,
+                              621087178u,  1412729824u, 161229264u};
+    for (uint32_t expected : uints) {
+        EXPECT_EQ(random.NextUInt(), expected);
+    }
+    const int ints[] = {10, 2, 4, 15, 6, 10};
+    for (int expected : ints) {
+        EXPECT_EQ(random.Range(-5, 17), expected);
+    }
+    const float values[] = {0.042058669f, 0.366660714f, 0.150072753f,
+                            0.148773029f, 0.519774616f, 0.823201716f};
+    for (float expected : values) {
+        EXPECT_EQ(random.Value(), expected);
+    }
+    const float ranged[] = {2.73314285f,   -1.1188221f, 0.637112856f,
+                            -0.181752443f, 3.27173281f, 3.34092903f};
+    for (float expected : ranged) {
+        EXPECT_EQ(random.Range(-2.5f, 4.0f), expected);
+    }
+    const Vec2 points[] = {{0.427053303f, -0.399267673f},
+                           {0.692511261f, -0.604658842f},
+                           {-0.522353292f, 0.378002167f},
+                           {0.0575861596f, 0.517449439f}};
+    for (Vec2 expected : points) {
+        Vec2 p = random.InsideUnitCircle();
+        EXPECT_NEAR(p.x, expected.x, 1e-6f);
+        EXPECT_NEAR(p.y, expected.y, 1e-6f);
+    }
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {

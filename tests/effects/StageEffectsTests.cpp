@@ -10,17 +10,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraNoise.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTypes.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/effects/AutoRotate.h"
 #include "src/gameplay/effects/CameraShakeData.h"
 #include "src/gameplay/effects/CameraShakeManager.h"
-#include "src/gameplay/effects/EffectsTypes.h"
 #include "src/gameplay/effects/ResetTrail.h"
 #include "src/gameplay/effects/VfxController.h"
 #include "src/gameplay/effects/VfxManager.h"
@@ -44,10 +42,7 @@ public:
 class StageEffectsTest : public ::testing::Test {
 protected:
     StageEffectsTest() : runtime(std::make_unique<FixedStepPlatform>(0.02)) {
-        Render::RegisterTypes();
-        UI::RegisterTypes();
-        Rollshot::Composition::Startup::RegisterTypes();
-        Rollshot::Effects::RegisterEffectsTypes();
+        Rollshot::App::RegisterGameTypes();
         ClassRegistry::Register<RingVfx>();
         Rollshot::Composition::Startup::Install(runtime);
         assets = &AssetDatabase::Install(runtime, dir.Path() / "assets");

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,9 @@ using namespace Engine;
 class NavigationComponentTest : public ::testing::Test {
 protected:
     NavigationComponentTest() : runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0)) {
-        CollisionMatrix::RegisterBuiltInLayers();
+        Testing::GameCollisionMatrix();  // the game's layers
         surface = &runtime.CreateObject("Navigation").AddComponent<NavMeshSurface>();
+        surface->obstacleLayers = {"Wall"};
     }
 
     // A 20 x 30 m floor with a wall across it that leaves a 2.5 m gap at each end.

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+
+#include "tests/support/Content.h"
+#include "tests/support/TempDir.h"
+
 namespace {
 
 using namespace Engine;
 
-TEST(CollisionMatrixTest, BuiltInLayersExistAndEveryPairCollidesByDefault) {
-    CollisionMatrix::RegisterBuiltInLayers();
+TEST(CollisionMatrixTest, TheGameLayersComeFromContentAndEveryPairCollidesByDefault) {
+    Testing::GameCollisionMatrix();
     CollisionMatrix matrix;
     for (const char* name : {"Default", "HitTarget", "Wall", "Projectile", "PickUp"}) {
         int layer = Layers::NameToLayer(name);
@@ -22,6 +27,7 @@ TEST(CollisionMatrixTest, BuiltInLayersExistAndEveryPairCollidesByDefault) {
 }
 
 TEST(CollisionMatrixTest, ReadsLayersAndIgnoredPairsFromData) {
+    Testing::GameCollisionMatrix();
     auto data = nlohmann::json::parse(R"({
         "layers": ["EnemyBody"],
         "ignore": [["Projectile", "Projectile"], ["EnemyBody", "PickUp"]]
@@ -62,8 +68,26 @@ TEST(CollisionMatrixTest, BadDataNamesTheFileAndTheField) {
     }
 }
 
+TEST(CollisionMatrixTest, AFileThatIsMissingOrNotJsonIsNamedInTheError) {
+    Testing::TempDir dir;
+    try {
+        CollisionMatrix::Load(dir / "physics.json", "assets/physics.json");
+        ADD_FAILURE() << "no error for a missing file";
+    } catch (const AssetError& error) {
+        EXPECT_STREQ(error.what(), "assets/physics.json: cannot be read");
+    }
+    std::ofstream(dir / "physics.json") << "{\"layers\": [";
+    try {
+        CollisionMatrix::Load(dir / "physics.json", "assets/physics.json");
+        ADD_FAILURE() << "no error for broken JSON";
+    } catch (const AssetError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("assets/physics.json: not valid JSON: ", 0), 0u)
+            << error.what();
+    }
+}
+
 TEST(CollisionMatrixTest, MaskOfLayersRejectsUnknownNames) {
-    CollisionMatrix::RegisterBuiltInLayers();
+    Testing::GameCollisionMatrix();
     std::vector<std::string> names{"Wall", "HitTarget"};
     EXPECT_EQ(MaskOfLayers(names), Layers::Mask({"Wall", "HitTarget"}));
     std::vector<std::string> bad{"Wall", "Walls"};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Content.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@ private:
 class PhysicsComponentTest : public ::testing::Test {
 protected:
     PhysicsComponentTest() : runtime(std::make_unique<FixedStepPlatform>(0.02)) {
+        Physics::Instance().SetCollisionMatrix(Testing::GameCollisionMatrix());
         Physics::Instance().SetGravity(Vec3::Zero());
     }
 

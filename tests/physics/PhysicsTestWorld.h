@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace PhysicsTest {
 using namespace Engine;
 
 inline int Layer(std::string_view name) {
-    CollisionMatrix::RegisterBuiltInLayers();
+    Testing::GameCollisionMatrix();  // the game's layers
     return Layers::NameToLayer(name);
 }
 

@@ -10,12 +10,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
-// The system's GL driver keeps a few allocations until the process ends, which the sanitizer
-// build would report as leaks of ours.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 // A real SDL window, off screen, whose window-manager events the test sends itself: what a

@@ -1,15 +1,12 @@
 #include "tests/stage/StageWorld.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "src/composition/InjectContext.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/DamageInfo.h"
@@ -18,37 +15,18 @@
 #include "src/gameplay/combat/HeroInfo.h"
 #include "src/gameplay/combat/WeaponController.h"
 #include "src/gameplay/effects/VfxManager.h"
-#include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/EnemyController.h"
 #include "src/gameplay/stage/EnemyManager.h"
 #include "src/gameplay/stage/GameInfo.h"
 #include "src/gameplay/stage/PickUpManager.h"
 #include "src/gameplay/stage/RoomManager.h"
 #include "src/gameplay/stage/RoomTestDriver.h"
-#include "src/gameplay/stage/StageTypes.h"
-#include "src/input/InputTypes.h"
-#include "src/toolbox/RoutineRunner.h"
-#include "src/ui/RegisterTypes.h"
+#include "tests/support/Content.h"
 
 namespace StageTest {
 namespace {
 
 using Json = nlohmann::json;
-
-// The run-long routine runner, as the game's project context provides it.
-class TestProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        Engine::SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
-
-std::filesystem::path SourceAssets() {
-    const char* env = std::getenv("ROLLSHOT_ASSETS");
-    return env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
 
 Json ReadJson(const std::filesystem::path& file) {
     return Json::parse(std::ifstream(file));
@@ -134,10 +112,11 @@ const char* kOpenRoom = R"({
 StageWorld::StageWorld(std::unique_ptr<Engine::Platform> platform)
     : runtime(platform ? std::move(platform)
                        : std::make_unique<Engine::FixedStepPlatform>(FrameDelta)) {
-    std::filesystem::copy(SourceAssets(), dir.Path() / "assets",
+    std::filesystem::copy(Testing::SourceAssets(), dir.Path() / "assets",
                           std::filesystem::copy_options::recursive);
+    // The sandbox's own project context: the routine runner, without saves or the backend.
     Write("resources/ProjectContext",
-          R"({"name": "ProjectContext", "components": [{"type": "TestProjectContext"}]})");
+          R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})");
     Write("tests/still_enemy", kStillEnemy);
     Write("tests/still", R"({"type": "EnemyData", "BaseHp": 10, "BaseAttackPower": 1,
                             "Prefab": "@tests/still_enemy",
@@ -151,21 +130,12 @@ StageWorld::StageWorld(std::unique_ptr<Engine::Platform> platform)
                              "enemyHealthMultiplier": {"BaseValue": 2, "Coeff": 1.5},
                              "tutorialStage": "@tests/stage"})");
 
-    Engine::RegisterPhysicsComponents();
-    Engine::Render::RegisterTypes();
-    Engine::UI::RegisterTypes();
-    Rollshot::Input::RegisterTypes();
-    Rollshot::Composition::Startup::RegisterTypes();
-    Rollshot::Composition::RegisterInjectable<TestProjectContext>();
-    Rollshot::Sandbox::RegisterTypes();
-    Rollshot::Stage::RegisterStageTypes();
-    Rollshot::UI::RegisterTypes();  // the scene's screens
+    Rollshot::App::RegisterGameTypes();
     Rollshot::Composition::Startup::Install(runtime);
     Engine::AssetDatabase::Install(runtime, dir.Path() / "assets");
     // The layers and which of them meet, as the game reads them.
-    Json physics = ReadJson(dir.Path() / "assets" / "physics.json");
-    Engine::Physics::Instance().SetCollisionMatrix(
-        Engine::CollisionMatrix::FromJson(physics, "assets/physics.json"));
+    Engine::Physics::Instance().SetCollisionMatrix(Engine::CollisionMatrix::Load(
+        dir.Path() / "assets" / "physics.json", "assets/physics.json"));
 }
 
 StageWorld::~StageWorld() = default;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFormat.h"
 #include "engine/ui/UiDrawList.h"
+#include "tests/support/Content.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
 
@@ -155,10 +156,8 @@ TEST_F(TextTest, SlicedImageKeepsItsBordersAndShrinksThemWhenSmall) {
 }
 
 TEST_F(TextTest, ShippedSheetLoadsAndBrokenSheetsNameTheirFile) {
-    const char* assets = std::getenv("ROLLSHOT_ASSETS");
-    ASSERT_NE(assets, nullptr);
     SpriteAtlas atlas;
-    atlas.LoadFolder(std::filesystem::path(assets) / "ui" / "sprites");
+    atlas.LoadFolder(Testing::SourceAssets() / "ui" / "sprites");
     for (const char* name : {"panel", "button", "pill", "circle", "ring", "coin", "heart", "ammo",
                              "pause", "lock", "star"}) {
         EXPECT_NE(atlas.Find(name), nullptr) << name;
@@ -176,7 +175,7 @@ TEST_F(TextTest, ShippedSheetLoadsAndBrokenSheetsNameTheirFile) {
                   std::string::npos)
             << e.what();
     }
-    std::filesystem::copy_file(std::filesystem::path(assets) / "ui" / "sprites" / "ui.png",
+    std::filesystem::copy_file(Testing::SourceAssets() / "ui" / "sprites" / "ui.png",
                                dir / "ui.png");
     std::ofstream(dir / "outside.json")
         << R"({"image": "ui.png", "sprites": {"big": {"rect": [0, 0, 9999, 4]}}})";

@@ -22,7 +22,45 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <string_view>
+#endif
+
 namespace Engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker names a leak by the library it came from, which it cannot once SDL has
+// unloaded that library at shutdown. In the sanitizer build, the system's GL and D-Bus libraries
+// SDL loaded stay mapped until the process ends, so that the suppressions file can name them.
+void KeepSystemLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view part :
+                 {"libEGL", "libGL", "libgallium", "_dri.so", "libglapi", "libLLVM", "libdbus"}) {
+                if (name.find(part) != std::string_view::npos) {
+                    static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+                    break;
+                }
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) {
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+#else
+void KeepSystemLibrariesLoaded() {}
+#endif
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options)
     : _options(std::move(options)), _fonts(std::make_shared<FontLibrary>()) {
@@ -56,6 +94,7 @@ SdlPlatform::~SdlPlatform() {
     // GL objects go while their context is still there.
     _renderer.reset();
     _target.reset();
+    KeepSystemLibrariesLoaded();
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_Quit();

@@ -71,7 +71,6 @@ DamageCollisionManager::DamageCollisionManager() {
 
 void DamageCollisionManager::OnCreate() {
     if (!layerMasks.empty()) {
-        Engine::CollisionMatrix::RegisterBuiltInLayers();
         _layerMask = Engine::MaskOfLayers(layerMasks);
     }
 }

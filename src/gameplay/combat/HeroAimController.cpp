@@ -30,7 +30,6 @@ void HeroAimController::DeclareFields(Engine::FieldTable<HeroAimController>& f) 
 
 void HeroAimController::OnCreate() {
     if (!filterLayerMask.empty()) {
-        Engine::CollisionMatrix::RegisterBuiltInLayers();
         _filterMask = Engine::MaskOfLayers(filterLayerMask);
     }
     _inSight = [this](Engine::SceneObject& target) { return IsInSight(target); };

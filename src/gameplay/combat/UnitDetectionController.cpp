@@ -14,7 +14,6 @@ namespace Rollshot::Combat {
 void UnitDetectionController::OnCreate() {
     _transform = &GetTransform();
     _unitTeamController = GetComponent<IUnitTeamController>();
-    Engine::CollisionMatrix::RegisterBuiltInLayers();
     _hitTargetLayer = Engine::LayerBit(Engine::Layers::NameToLayer("HitTarget"));
 }
 

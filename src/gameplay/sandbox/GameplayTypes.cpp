@@ -8,6 +8,7 @@
 #include "src/gameplay/sandbox/SandboxContext.h"
 #include "src/gameplay/sandbox/SandboxDummy.h"
 #include "src/gameplay/sandbox/SandboxManager.h"
+#include "src/gameplay/sandbox/SandboxProjectContext.h"
 #include "src/gameplay/sandbox/SandboxSounds.h"
 #include "src/gameplay/stage/StageTypes.h"
 
@@ -15,6 +16,7 @@ namespace Rollshot::Sandbox {
 
 void RegisterSandboxTypes() {
     using Rollshot::Composition::RegisterInjectable;
+    RegisterInjectable<SandboxProjectContext>();
     RegisterInjectable<SandboxContext>();
     RegisterInjectable<SandboxManager>();
     Engine::ClassRegistry::Register<SandboxDummy>();

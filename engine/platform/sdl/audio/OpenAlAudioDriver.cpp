@@ -3,11 +3,55 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDriver.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
+namespace {
+
+class OpenAlAudioDriver final : public AudioDriver {
+public:
+    // Null when there is no device or it cannot be opened.
+    static std::unique_ptr<OpenAlAudioDriver> Open();
+    ~OpenAlAudioDriver() override;
+
+    const char* Name() const override { return "OpenAL"; }
+    Voice CreateVoice() override;
+    void DestroyVoice(Voice voice) override;
+    void Play(Voice voice, const AudioClip& clip, const VoiceParams& params) override;
+    void Stop(Voice voice) override;
+    void SetParams(Voice voice, const VoiceParams& params) override;
+    bool IsPlaying(Voice voice) const override;
+    float PlaybackPosition(Voice voice) const override;
+    void Update(double realSeconds) override;
+    void SetPaused(bool paused) override;
+
+    // The device's name as OpenAL reports it.
+    const char* DeviceName() const;
+
+private:
+    OpenAlAudioDriver(ALCdevice* device, ALCcontext* context);
+    struct VoiceSlot {
+        unsigned source = 0;
+        bool used = false;
+        bool held = false;  // paused by SetPaused, resumed by it
+    };
+    const VoiceSlot* Get(Voice voice) const;
+    VoiceSlot* Get(Voice voice);
+    unsigned BufferFor(const AudioClip& clip);
+    void MakeCurrent() const;
+
+    ALCdevice* _device;
+    ALCcontext* _context;
+    std::vector<VoiceSlot> _voices;
+    std::unordered_map<uint64_t, unsigned> _buffers;
+    bool _paused = false;
+};
 
 std::unique_ptr<OpenAlAudioDriver> OpenAlAudioDriver::Open() {
     ALCdevice* device = alcOpenDevice(nullptr);
@@ -215,6 +259,12 @@ void OpenAlAudioDriver::SetPaused(bool paused) {
             v.held = false;
         }
     }
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDriver> CreateOpenAlAudioDriver() {
+    return OpenAlAudioDriver::Open();
 }
 
 std::unique_ptr<AudioDriver> CreateDesktopAudioDriver() {

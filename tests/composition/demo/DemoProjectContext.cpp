@@ -1,9 +1,9 @@
-#include "src/composition/demo/DemoProjectContext.h"
+#include "tests/composition/demo/DemoProjectContext.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "src/composition/demo/DemoClock.h"
 #include "src/toolbox/RoutineRunner.h"
+#include "tests/composition/demo/DemoClock.h"
 
 namespace Demo {
 

@@ -1,10 +1,10 @@
-#include "src/composition/demo/DemoTypes.h"
+#include "tests/composition/demo/DemoTypes.h"
 
 #include "src/composition/InjectableTypes.h"
-#include "src/composition/demo/DemoCamera.h"
-#include "src/composition/demo/DemoHud.h"
-#include "src/composition/demo/DemoProjectContext.h"
-#include "src/composition/demo/DemoSceneContext.h"
+#include "tests/composition/demo/DemoCamera.h"
+#include "tests/composition/demo/DemoHud.h"
+#include "tests/composition/demo/DemoProjectContext.h"
+#include "tests/composition/demo/DemoSceneContext.h"
 
 namespace Demo {
 

@@ -1,7 +1,7 @@
-#include "src/composition/demo/DemoSceneContext.h"
+#include "tests/composition/demo/DemoSceneContext.h"
 
 #include "engine/core/Log.h"
-#include "src/composition/demo/DemoScoreBoard.h"
+#include "tests/composition/demo/DemoScoreBoard.h"
 
 namespace Demo {
 

@@ -1,4 +1,4 @@
-#include "src/composition/demo/DemoScoreBoard.h"
+#include "tests/composition/demo/DemoScoreBoard.h"
 
 #include "engine/core/Log.h"
 

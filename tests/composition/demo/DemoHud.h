@@ -4,9 +4,9 @@
 #include "engine/core/Event.h"
 #include "src/composition/IInjectionReady.h"
 #include "src/composition/InjectionTable.h"
-#include "src/composition/demo/DemoCamera.h"
-#include "src/composition/demo/DemoScoreBoard.h"
 #include "src/toolbox/RoutineRunner.h"
+#include "tests/composition/demo/DemoCamera.h"
+#include "tests/composition/demo/DemoScoreBoard.h"
 
 namespace Demo {
 

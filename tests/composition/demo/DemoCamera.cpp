@@ -1,4 +1,4 @@
-#include "src/composition/demo/DemoCamera.h"
+#include "tests/composition/demo/DemoCamera.h"
 
 #include "engine/core/Log.h"
 #include "src/composition/InjectionContainer.h"

@@ -1,4 +1,4 @@
-#include "src/composition/demo/DemoClock.h"
+#include "tests/composition/demo/DemoClock.h"
 
 #include "src/toolbox/Lifecycle.h"
 

@@ -1,4 +1,4 @@
-#include "src/composition/demo/DemoHud.h"
+#include "tests/composition/demo/DemoHud.h"
 
 #include "engine/core/Log.h"
 #include "src/toolbox/CoroutineUtils.h"

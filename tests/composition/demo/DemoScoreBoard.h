@@ -2,7 +2,7 @@
 
 #include "src/composition/IInjectionReady.h"
 #include "src/composition/InjectionTable.h"
-#include "src/composition/demo/DemoClock.h"
+#include "tests/composition/demo/DemoClock.h"
 
 namespace Demo {
 
