@@ -13,10 +13,6 @@ class ProjectileManager;
 
 namespace Bench {
 
-// Makes the game's component types known, as the game does at start-up, with a project context
-// of the benchmarks' own (a routine runner, as the game's provides).
-void RegisterGameTypes();
-
 // The game's content and the benchmarks' own (bench/content) copied next to a project context of
 // its own, removed afterwards.
 class ContentCopy {

@@ -10,6 +10,7 @@
 #include "bench/combat/SandboxRun.h"
 #include "bench/combat/WorstRoom.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/Content.h"
 #include "bench/support/Goals.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Layers.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/DamageCollisionManager.h"
@@ -267,10 +269,8 @@ private:
 };
 
 void RegisterRoomLayers() {
-    // The room's own layers, as a scene's content would name them.
-    for (const char* name : {"HitTarget", "Wall", "Projectile"}) {
-        Engine::Layers::Register(name);
-    }
+    // The game's layers and which of them meet, as its content names them.
+    Engine::Physics::Instance().SetCollisionMatrix(Bench::GameCollisionMatrix());
 }
 
 struct PassRoom {
@@ -298,7 +298,7 @@ struct PassRoom {
     PassRoom() {
         RegisterRoomLayers();
         Engine::RegisterPhysicsComponents();
-        Bench::RegisterGameTypes();
+        Rollshot::App::RegisterGameTypes();
         Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(runtime, content.Path());
         Engine::Physics::Instance().SetGravity(Engine::Vec3::Zero());
         manager = &runtime.CreateObject("DamageCollision")
@@ -402,7 +402,7 @@ public:
     GameRoom() : _runtime(std::make_unique<Engine::FixedStepPlatform>(FrameTime)) {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
         RegisterRoomLayers();
-        Bench::RegisterGameTypes();
+        Rollshot::App::RegisterGameTypes();
         Rollshot::Composition::Startup::Install(_runtime);
         Engine::AssetDatabase& assets = Engine::AssetDatabase::Install(_runtime, _content.Path());
         _runtime.LoadSceneNow("WorstRoom");
