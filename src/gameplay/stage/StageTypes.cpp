@@ -22,6 +22,9 @@
 #include "src/gameplay/stage/StageConfigData.h"
 #include "src/gameplay/stage/StageData.h"
 #include "src/gameplay/stage/WaveController.h"
+#include "src/gameplay/stage/views/EnemyViewController.h"
+#include "src/gameplay/stage/views/HeroViewController.h"
+#include "src/gameplay/stage/views/WeaponViewController.h"
 
 namespace Rollshot::Stage {
 
@@ -49,6 +52,9 @@ void RegisterStageTypes() {
     RegisterInjectable<CurrencyPickUpCommand>();
     RegisterInjectable<RoomTestContext>();
     RegisterInjectable<RoomTestDriver>();
+    RegisterInjectable<HeroViewController>();
+    ClassRegistry::Register<EnemyViewController>();
+    ClassRegistry::Register<WeaponViewController>();
     Engine::RegisterNavigationComponents();  // the rooms' mesh and the enemies' agents
 }
 
