@@ -231,16 +231,3 @@ TEST_F(ViewTest, FootstepsSoundAtTheStepIntervalOnlyWhileTheHeroWalks) {
 }
 
 }  // namespace
-namespace {
-TEST_F(ViewTest, DISABLED_Dump) {
-    world.Seconds(1);
-    for (auto* r : heroView->Renderers()) {
-        auto p = r->GetTransform().Position();
-        auto s = r->GetTransform().LossyScale();
-        printf("%s active=%d pos=%.2f %.2f %.2f scale=%.2f %.2f %.2f\n", r->GetSceneObject().Name().c_str(),
-               r->GetSceneObject().ActiveInHierarchy(), p.x, p.y, p.z, s.x, s.y, s.z);
-    }
-    auto p = world.hero->GetTransform().Position();
-    printf("hero %.2f %.2f %.2f\n", p.x, p.y, p.z);
-}
-}  // namespace
