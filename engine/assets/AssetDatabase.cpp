@@ -240,6 +240,7 @@ DataAsset& AssetDatabase::LoadAsset(std::string_view path) {
     slot.reset(asset);
     try {
         ReadFields(info->fields, asset, json, reader, info->name);
+        asset->OnFieldsRead(reader);
     } catch (...) {
         _assets.erase(key);
         throw;

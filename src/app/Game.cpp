@@ -19,20 +19,24 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiTypes.h"
 #include "src/audio/RegisterTypes.h"
+#include "src/backend/BackendTypes.h"
 #include "src/composition/Composition.h"
+#include "src/composition/ProjectTypes.h"
 #include "src/data/CurrencyData.h"
 #include "src/data/SaveManager.h"
 #include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/StageTypes.h"
+#include "src/gameplay/stage/behaviours/BehaviourTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/ui/RegisterTypes.h"
 
 namespace Rollshot::App {
 namespace {
 
-constexpr const char* kFirstScene = "Sandbox";
+// The boot scene: its context brings up the project context and goes on to the home scene.
+constexpr const char* kFirstScene = "Boot";
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -107,6 +111,8 @@ void RegisterGameTypes() {
     Engine::UI::RegisterTypes();
     Rollshot::Input::RegisterTypes();
     Rollshot::Composition::RegisterTypes();
+    Rollshot::Composition::RegisterProjectTypes();
+    Rollshot::Backend::RegisterTypes();
     Rollshot::Audio::RegisterTypes();
     Engine::ClassRegistry::Register<Rollshot::Data::SaveManager>();
     Engine::ClassRegistry::Register<Rollshot::Data::CurrencyData>();
@@ -116,6 +122,7 @@ void RegisterGameTypes() {
     Rollshot::UI::RegisterTypes();
     Engine::ClassRegistry::Register<UiGalleryDriver>();
     Engine::ClassRegistry::Register<UiGalleryToast>();
+    Rollshot::Stage::RegisterBehaviourTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
@@ -161,6 +168,7 @@ int RunGame(const Options& options) {
     }
     try {
         LoadCollisionMatrix(assets);
+        Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
         Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {

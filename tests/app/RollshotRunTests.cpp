@@ -51,17 +51,35 @@ TEST_F(RollshotRunTest, RunsASceneForTheAskedFramesAndExitsZero) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
-TEST_F(RollshotRunTest, TheShippedFirstSceneStartsThroughContextsBindersAndInjectors) {
+TEST_F(RollshotRunTest, WithoutASceneTheGameBootsToTheHomeSceneAndSavesTheNewPlayer) {
+    // No backend settings in the data directory: the game plays offline.
     RunResult r =
-        RunRollshot("--headless --scene Bootstrap --frames 120 --assets " +
-                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+        RunRollshot("--headless --frames 10 --assets " + std::string(ROLLSHOT_ASSETS_DIR) +
+                    " --data-dir " + data.Path().string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
+    size_t at = 0;
     for (const char* line :
-         {"DemoProjectContext: bound DemoClock", "DemoScoreBoard: injected _clock, ready",
-          "DemoCamera: bound as MainCamera",
-          "DemoHud: injected _scoreBoard, _camera (MainCamera), _runner; ready"}) {
-        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+         {"Start-up: loading scene Boot", "Start-up: target of 60 frames per second",
+          "Start-up: no saved player; a new player starts with the default hero",
+          "Start-up: wallet loaded", "Start-up: project services bound",
+          "Start-up: tracking authorization and social SDK", "Start-up: loading scene HomeScene"}) {
+        size_t found = r.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n"
+                                            << r.output;
+        at = found;
     }
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.Path() / "Save" / "player.sav")) << r.output;
+
+    // The second start is a returning player: offline, the terms are settled on the device,
+    // and without an acceptance stored the game waits at the terms.
+    RunResult again =
+        RunRollshot("--headless --frames 10 --assets " + std::string(ROLLSHOT_ASSETS_DIR) +
+                    " --data-dir " + data.Path().string());
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find("Start-up: player loaded"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("Start-up: waiting for the backend session and the terms"),
+              std::string::npos)
+        << again.output;
 }
 
 TEST_F(RollshotRunTest, TheShippedUiGalleryRunsWithoutAWarning) {
@@ -115,7 +133,7 @@ TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
         {Common() + " --scene Missing --frames 1",
          "rollshot: no scene \"Missing\" in " + (assets.Path() / "scenes").string() + "\n"},
         {Common() + " --scene Broken --frames 1",
-         "rollshot: " + assets.Path().filename().string() +
+         "[info] Start-up: loading scene Broken\nrollshot: " + assets.Path().filename().string() +
              "/scenes/Broken.json: objects[0].components[0].type: unknown component type "
              "\"Nope\"\n"},
     };
@@ -124,6 +142,27 @@ TEST_F(RollshotRunTest, BadStartsExitNonZeroWithOneClearLine) {
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_EQ(r.output, c.line) << c.args;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The enemy room, headless: both waves come with every behaviour-driven kind, and the hero
+// standing at its spawn kills some of them, with no error on the way.
+TEST(EnemyRoomRun, BothWavesComeWithEveryKindAndTheHeroFightsThem) {
+    Testing::TempDir data;
+    RunResult r =
+        RunRollshot("--headless --scene EnemyRoom --frames 1800 --seed 3 --assets " +
+                    std::string(ROLLSHOT_ASSETS_DIR) + " --data-dir " + data.Path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"Room 1: wave 1 of 2 is coming", "Room 1: wave 2 of 2 is coming",
+                             "Wanderer appeared", "RingShooter appeared", "Charger appeared",
+                             "ClockShooter appeared", "Sniper appeared", " died, "}) {
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[exception]"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -16,11 +16,10 @@ using namespace Engine;
 namespace {
 
 std::filesystem::path AssetsDir() {
-    const char* env = std::getenv("ROLLSHOT_ASSETS");
-    return env ? std::filesystem::path(env) : std::filesystem::path("assets");
+    return ROLLSHOT_DEMO_ASSETS;
 }
 
-// The shipped demo content: the project context template and the Bootstrap scene.
+// The demo content: its own project context template and the Bootstrap scene.
 TEST(Bootstrap, TheDemoSceneBindsInjectsAndGetsReady) {
     Rollshot::Composition::RegisterTypes();
     LogCapture log;
