@@ -15,6 +15,7 @@
 #include "engine/tween/TweenManager.h"
 #include "src/audio/AudioFeedbackData.h"
 #include "src/gameplay/combat/DamageInfo.h"
+#include "src/gameplay/combat/HeroAimController.h"
 #include "src/gameplay/combat/HeroController.h"
 #include "src/gameplay/stage/EnemyController.h"
 #include "src/gameplay/stage/EnemyData.h"
@@ -228,6 +229,44 @@ TEST_F(ViewTest, FootstepsSoundAtTheStepIntervalOnlyWhileTheHeroWalks) {
     int stopped = steps.plays;
     world.Seconds(1);
     EXPECT_EQ(steps.plays, stopped);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, WithCardinalSnapTheModelTurnsSmoothlyWithoutATargetAndSnapsWithOne) {
+    world.hero->SetCardinalSnap(true);
+    Engine::SceneObject* ui = world.runtime.ActiveScene().FindRoot("UI");
+    auto* stick = ui->Find("Joystick")->GetComponent<Rollshot::Input::SingleJoystick>();
+    Engine::Transform& model = *heroView->Model();
+    Engine::Transform& hero = world.hero->GetTransform();
+    auto lag = [&] { return Engine::Quat::Angle(model.Rotation(), hero.Rotation()); };
+
+    // Walking right: the hero turns at once, its model follows over the authored 0.12 s.
+    stick->Press(0, {400, 300});
+    stick->Drag(0, {400 + 80, 300});
+    world.Frames(1);
+    EXPECT_GT(lag(), 10.0f) << "the model lags the hero's new direction";
+    world.Seconds(0.25);
+    EXPECT_LT(lag(), 0.5f);
+
+    // Turning up the screen, the model lags again; the moment the hero has a target it takes
+    // the hero's rotation at once.
+    Rollshot::Stage::EnemyCreateInfo info;
+    info.EnemyData =
+        &Engine::AssetDatabase::Instance().Load<Rollshot::Stage::EnemyData>("tests/still");
+    info.Origin = hero.Position() + Engine::Vec3{0, 0, 4};
+    info.Target = &world.hero->GetSceneObject();
+    info.Hp = 100;
+    world.enemies->Create(info);
+    stick->Drag(0, {400, 300 + 80});
+    world.Frames(1);
+    ASSERT_FALSE(world.hero->HasTarget());
+    ASSERT_GT(lag(), 10.0f);
+    world.hero->AimController()->SetEnabled(true);
+    ASSERT_TRUE(world.RunUntil([&] { return world.hero->HasTarget(); }, 1.0));
+    EXPECT_LT(lag(), 0.5f);
 }
 
 }  // namespace
