@@ -17,6 +17,7 @@
 #include "src/gameplay/combat/DamageInfo.h"
 #include "src/gameplay/combat/HeroAimController.h"
 #include "src/gameplay/combat/HeroController.h"
+#include "src/gameplay/combat/WeaponController.h"
 #include "src/gameplay/stage/EnemyController.h"
 #include "src/gameplay/stage/EnemyData.h"
 #include "src/gameplay/stage/EnemyManager.h"
@@ -267,6 +268,55 @@ TEST_F(ViewTest, WithCardinalSnapTheModelTurnsSmoothlyWithoutATargetAndSnapsWith
     world.hero->AimController()->SetEnabled(true);
     ASSERT_TRUE(world.RunUntil([&] { return world.hero->HasTarget(); }, 1.0));
     EXPECT_LT(lag(), 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The hero's bow with a tail sound right after each shot and a "ready" click at 75 % of its
+// 1 s reload.
+TEST(WeaponViewTest, AnUndelayedTailSoundsWithTheShotAndTheReadyClickAtItsFraction) {
+    StageWorld world;
+    Engine::ClassRegistry::Register<CountingSound>();
+    for (const char* path : {"audio/shot", "audio/tail", "audio/reload", "audio/ready"}) {
+        world.Write(path, R"({"type": "CountingSound", "clips": ["@audio/clips/hit"],
+                              "MixerChannel": "@audio/mixer/sfx"})");
+    }
+    world.Write("templates/weapons/bow", R"({"name": "Bow", "position": [0.12, 1.05, 0.5],
+      "components": [
+        {"type": "WeaponController", "directions": ["#Muzzle"], "fireRate": 4,
+         "projectile": "@templates/projectiles/arrow", "MagazineSize": 2, "ReloadTime": 1},
+        {"type": "WeaponViewController", "weaponController": "#", "punchScaleIntensity": 0.25,
+         "punchScaleDuration": 0.15, "muzzleFlash": "#Muzzle", "attackAudioData": "@audio/shot",
+         "postAttackAudioData": "@audio/tail", "postAttackAudioDelay": 0,
+         "reloadAudioData": "@audio/reload", "readyAudioData": "@audio/ready",
+         "normalizedDelayForReadyAudio": 0.75},
+        {"type": "AutoInjector", "injectedBehaviors": ["#"]}],
+      "children": [{"name": "Muzzle", "position": [-0.12, 0.05, 0.1], "components": [
+        {"type": "ParticleSystem", "looping": false, "playOnAwake": false, "rateOverTime": 0,
+         "bursts": [{"time": 0, "count": 3}]}]}]})");
+    world.Start(StageSettings{});
+    world.Frames(2);
+    auto* weapon = world.hero->WeaponController();
+    ASSERT_NE(weapon, nullptr);
+    int shots = 0;
+    Engine::Subscription counting = weapon->OnAttack.Subscribe([&] {
+        ++shots;
+        // Raised after the sounds of the same shot: both have played by now.
+        EXPECT_EQ(Sound("audio/shot").plays, shots);
+        EXPECT_EQ(Sound("audio/tail").plays, shots);
+    });
+    Engine::Transform& bow = weapon->GetTransform();
+    weapon->SetShootEnabled(true);
+    ASSERT_TRUE(world.RunUntil([&] { return shots == 1; }, 1.0));
+    world.Frames(1);
+    EXPECT_GT(std::fabs(bow.LocalScale().x - 1.0f), 0.01f) << "the punch";
+    ASSERT_TRUE(world.RunUntil([&] { return Sound("audio/reload").plays == 1; }, 2.0));
+    double reloadStart = StageWorld::Now();
+    ASSERT_TRUE(world.RunUntil([&] { return Sound("audio/ready").plays == 1; }, 2.0));
+    EXPECT_NEAR(StageWorld::Now() - reloadStart, 0.75, 0.03);
+    EXPECT_NEAR(bow.LocalScale().x, 1.0f, 1e-4) << "the punch returns exactly";
 }
 
 }  // namespace
