@@ -7,10 +7,12 @@
 
 namespace {
 
-// The busy room's frame with nothing drawn: game logic, physics, navigation and the views'
-// own updates (flashes, shakes, punches, animators).
+// The busy room's frame with nothing drawn: game logic, physics, navigation and, with the
+// argument 1, the views' own updates (flashes, shakes, punches, animators); with 0 the views
+// and animators are switched off, so the difference is what they cost.
 void BM_BusyRoomFrameHeadless(benchmark::State& state) {
     Bench::BusyRoomRun run(std::make_unique<Engine::FixedStepPlatform>(1.0 / 60.0));
+    run.SetViewsEnabled(state.range(0) != 0);
     run.Warm();
     {
         Bench::AllocationScope allocations(state);
@@ -21,6 +23,6 @@ void BM_BusyRoomFrameHeadless(benchmark::State& state) {
     state.counters["enemies"] = run.EnemyCount();
     state.counters["projectiles"] = static_cast<double>(run.InFlight());
 }
-BENCHMARK(BM_BusyRoomFrameHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyRoomFrameHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "src/composition/InjectContext.h"
@@ -23,11 +24,15 @@
 #include "src/gameplay/combat/ProjectileManager.h"
 #include "src/gameplay/combat/WeaponController.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
+#include "src/gameplay/stage/EnemyController.h"
 #include "src/gameplay/stage/EnemyData.h"
 #include "src/gameplay/stage/EnemyManager.h"
 #include "src/gameplay/stage/RoomManager.h"
 #include "src/gameplay/stage/RoomTestDriver.h"
 #include "src/gameplay/stage/StageTypes.h"
+#include "src/gameplay/stage/views/EnemyViewController.h"
+#include "src/gameplay/stage/views/HeroViewController.h"
+#include "src/gameplay/stage/views/WeaponViewController.h"
 #include "src/input/InputTypes.h"
 #include "src/toolbox/RoutineRunner.h"
 
@@ -147,6 +152,22 @@ void BusyRoomRun::Frame() {
     float t = static_cast<float>(_frame++) / 60.0f;
     _hero->Body()->SetPosition({5.0f * std::cos(t * 0.7f), 0.0f, 5.0f * std::sin(t * 0.7f)});
     _runtime.Frame();
+}
+
+void BusyRoomRun::SetViewsEnabled(bool enabled) {
+    auto set = [enabled](Engine::Component* c) {
+        if (c) {
+            c->SetEnabled(enabled);
+        }
+    };
+    for (Rollshot::Stage::EnemyController* enemy : _enemies->ActiveEnemies()) {
+        set(enemy->GetComponent<Rollshot::Stage::EnemyViewController>());
+        set(enemy->GetComponentInChildren<Engine::Animator>());
+        set(enemy->GetComponentInChildren<Rollshot::Stage::WeaponViewController>());
+    }
+    set(_hero->GetComponent<Rollshot::Stage::HeroViewController>());
+    set(_hero->GetComponentInChildren<Engine::Animator>());
+    set(_hero->GetComponentInChildren<Rollshot::Stage::WeaponViewController>());
 }
 
 void BusyRoomRun::Warm(int frames) {

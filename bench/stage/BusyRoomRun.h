@@ -29,6 +29,8 @@ public:
     BusyRoomRun(const BusyRoomRun&) = delete;
     BusyRoomRun& operator=(const BusyRoomRun&) = delete;
 
+    // Switches the units' views (and their animators) on or off, to tell their cost apart.
+    void SetViewsEnabled(bool enabled);
     void Warm(int frames = 600);
     void Frame();
     size_t InFlight() const;
