@@ -130,10 +130,10 @@ void HeroViewController::Subscribe() {
 void HeroViewController::FollowWeapon() {
     Rollshot::Combat::WeaponController* weapon =
         _heroController ? _heroController->WeaponController() : nullptr;
-    if (weapon == _weapon) {
+    if (weapon == _weapon.Get()) {
         return;
     }
-    _weapon = weapon;
+    _weapon.Reset(weapon);
     _weaponAttack = weapon ? weapon->OnAttack.Subscribe([this] {
         if (animator) {
             animator->SetTrigger(ShootTrigger);

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Ease.h"
@@ -110,7 +111,8 @@ private:
     bool _started = false;
     std::vector<Engine::Subscription> _subscriptions;
     Engine::Subscription _weaponAttack;
-    const void* _weapon = nullptr;
+    // Weak: a weapon swapped for another may leave its address to the new one.
+    Engine::Weak<Engine::Component> _weapon;
 };
 
 }  // namespace Rollshot::Stage
