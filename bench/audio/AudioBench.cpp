@@ -51,7 +51,9 @@ void BM_PlayOneShot(benchmark::State& state) {
         Engine::AudioClipLibrary::Instance().Add("audio/clips/blip",
                                                  Engine::AudioClip::Silence("blip", 0.05f));
         const auto& blip = db.Load<Rollshot::Audio::AudioData>("audio/blip");
-        for (int i = 0; i < 10; ++i) {
+        // Random pitches make some shots longer: the pool grows to the most that overlap, which
+        // takes a while to come up.
+        for (int i = 0; i < 2000; ++i) {
             blip.Play();
             runtime.Frame();
         }

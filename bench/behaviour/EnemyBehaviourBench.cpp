@@ -48,11 +48,7 @@ std::filesystem::path SourceAssets() {
     if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
         return env;
     }
-    // Beside the sources when the compiler kept an absolute path; else where the benchmarks are
-    // run from, the top of the project.
-    std::filesystem::path beside =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-    return beside.is_absolute() && std::filesystem::exists(beside) ? beside : "assets";
+    return ROLLSHOT_BENCH_ASSETS_DIR;
 }
 
 // A walled 24 m room with a stand-in hero that cannot die and 30 enemies, six of each authored

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <memory>
+#include <vector>
 
 #include "bench/support/AllocationCounter.h"
 #include "engine/core/Layers.h"
@@ -58,10 +59,14 @@ public:
     }
 };
 
-// One damage pass over a room: the hero (a capsule), 30 enemies and 600 projectiles of both
-// sides spread over the room, many of them overlapping a unit or each other.
+// One damage pass over a room: the hero (a capsule that attacks, so that it is queried too), 30
+// enemies and 600 projectiles of both sides, all moving every frame so that contacts keep
+// beginning and ending and hits are applied in every pass.
 void BM_DamageCollisionPass(benchmark::State& state) {
     Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
+    for (const char* name : {"HitTarget", "Wall", "Projectile"}) {
+        Layers::Register(name);
+    }
     Physics::Instance().SetGravity(Vec3::Zero());
     auto& manager =
         runtime.CreateObject("Damage").AddComponent<Rollshot::Combat::DamageCollisionManager>();
@@ -71,6 +76,7 @@ void BM_DamageCollisionPass(benchmark::State& state) {
 
     SceneObject& hero = runtime.CreateObject("Hero");
     hero.AddComponent<BenchUnit>().team = TeamData::Player;
+    hero.AddComponent<BenchShot>().team = TeamData::Player;
     SceneObject& heroHit = hero.CreateChild("HitCollider");
     heroHit.SetLayer(hitTarget);
     auto& capsule = heroHit.AddComponent<CapsuleCollider>();
@@ -87,27 +93,44 @@ void BM_DamageCollisionPass(benchmark::State& state) {
         enemy.AddComponent<BenchUnit>();
         enemy.AddComponent<SphereCollider>().SetRadius(0.5f);
     }
+    std::vector<Transform*> shots;
     for (int i = 0; i < 600; ++i) {
         SceneObject& shot = runtime.CreateObject("Shot");
         shot.SetLayer(projectile);
-        shot.GetTransform().SetPosition(
-            {static_cast<float>(i % 30) * 0.6f - 9, 0.5f, static_cast<float>(i / 30) * 0.8f - 1});
         shot.AddComponent<BenchShot>().team = i % 3 == 0 ? TeamData::Enemy : TeamData::Player;
         auto& sphere = shot.AddComponent<SphereCollider>();
         sphere.SetRadius(0.15f);
+        sphere.SetTrigger(true);
+        sphere.SetQueryOnly(true);
         manager.Register(sphere);
+        shots.push_back(&shot.GetTransform());
     }
-    // Warm: the pools, the records and the physics' scratch have reached their size.
-    for (int i = 0; i < 5; ++i) {
+    // The shots sweep the room in 40 steps and start over, each from its own place in the sweep.
+    int frame = 0;
+    auto move = [&] {
+        for (size_t i = 0; i < shots.size(); ++i) {
+            float step = static_cast<float>((frame + static_cast<int>(i)) % 40) * 0.3f;
+            shots[i]->SetPosition({static_cast<float>(i % 30) * 0.6f - 9 + step, 0.5f,
+                                   static_cast<float>(i / 30) * 0.8f - 1});
+        }
+        ++frame;
+    };
+    // Warm: the records and the physics' scratch have reached their size.
+    for (int i = 0; i < 80; ++i) {
+        move();
         manager.Update();
     }
+    long hits = 0;
     {
         Bench::AllocationScope allocations(state);
         for (auto _ : state) {
+            move();
             manager.Update();
+            hits += static_cast<long>(manager.CollisionInfos().size());
         }
     }
-    state.counters["hits"] = static_cast<double>(manager.CollisionInfos().size());
+    state.counters["hits"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DamageCollisionPass)->Unit(benchmark::kMicrosecond);
 

@@ -43,10 +43,12 @@ std::filesystem::path SourceAssets() {
     if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
         return env;
     }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+    return ROLLSHOT_BENCH_ASSETS_DIR;
 }
 
-void RegisterSandboxTypes() {
+}  // namespace
+
+void RegisterGameTypes() {
     RegisterPhysicsComponents();
     Render::RegisterTypes();
     UI::RegisterTypes();
@@ -56,13 +58,15 @@ void RegisterSandboxTypes() {
     Rollshot::Sandbox::RegisterTypes();
 }
 
-}  // namespace
-
 ContentCopy::ContentCopy() {
     _dir = std::filesystem::temp_directory_path() /
            ("rollshot-bench-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::remove_all(_dir);
     std::filesystem::copy(SourceAssets(), _dir, std::filesystem::copy_options::recursive);
+    // The benchmarks' own scenes and templates, beside the game's.
+    std::filesystem::copy(ROLLSHOT_BENCH_CONTENT_DIR, _dir,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     std::filesystem::create_directories(_dir / "resources");
     std::ofstream(_dir / "resources" / "ProjectContext.json")
         << R"({"name": "ProjectContext", "components": [{"type": "BenchProjectContext"}]})";
@@ -74,7 +78,7 @@ ContentCopy::~ContentCopy() {
 
 SandboxRun::SandboxRun(std::unique_ptr<Platform> platform) : _runtime(std::move(platform)) {
     Log::SetConsoleLevel(LogLevel::Error);
-    RegisterSandboxTypes();
+    RegisterGameTypes();
     Rollshot::Composition::Startup::Install(_runtime);
     AssetDatabase& assets = AssetDatabase::Install(_runtime, _content.Path());
     _runtime.LoadSceneNow("Sandbox");

@@ -13,7 +13,12 @@ class ProjectileManager;
 
 namespace Bench {
 
-// The game's content copied next to a project context of its own, removed afterwards.
+// Makes the game's component types known, as the game does at start-up, with a project context
+// of the benchmarks' own (a routine runner, as the game's provides).
+void RegisterGameTypes();
+
+// The game's content and the benchmarks' own (bench/content) copied next to a project context of
+// its own, removed afterwards.
 class ContentCopy {
 public:
     ContentCopy();
@@ -38,7 +43,7 @@ public:
     void TopUp();
     // Frames until the pools of shots and effects, the contact records and the physics have
     // grown to what the run needs.
-    void Warm(int frames = 900);
+    void Warm(int frames = 3000);
     void Frame() {
         TopUp();
         _runtime.Frame();

@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "bench/support/AllocationCounter.h"
 #include "engine/core/Runtime.h"
 
@@ -30,5 +33,52 @@ void BM_FrameWithThousandObjects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FrameWithThousandObjects);
+
+// Tearing down a scene of many roots (each with a child) must cost in proportion to its size.
+void BM_TeardownManyRoots(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runtime = std::make_unique<Engine::Runtime>();
+        for (int i = 0; i < count; ++i) {
+            runtime->CreateObject("Root").CreateChild("Child");
+        }
+        state.ResumeTiming();
+        runtime.reset();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_TeardownManyRoots)
+    ->RangeMultiplier(4)
+    ->Range(10000, 160000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// Every other root destroyed in one frame, the rest kept.
+void BM_DestroyHalfOfManyRoots(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runtime = std::make_unique<Engine::Runtime>();
+        std::vector<Engine::SceneObject*> roots;
+        for (int i = 0; i < count; ++i) {
+            roots.push_back(&runtime->CreateObject("Root"));
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < count; i += 2) {
+            runtime->Destroy(*roots[static_cast<size_t>(i)]);
+        }
+        runtime->Frame();
+        state.PauseTiming();
+        runtime.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_DestroyHalfOfManyRoots)
+    ->RangeMultiplier(4)
+    ->Range(10000, 160000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,6 +54,7 @@ struct PlayingRoom {
             auto& s = p.AddComponent<SphereCollider>();
             s.SetRadius(0.15f);
             s.SetTrigger(true);
+            s.SetQueryOnly(true);  // as the game's shots are
             projectiles.push_back(&s);
         }
         for (int i = 0; i < 10; ++i) {
@@ -72,16 +73,22 @@ struct PlayingRoom {
     LayerMask targets = 0;
 };
 
-// The damage pass's queries of one frame: a sphere around every projectile (with the transforms
-// synced first, as the projectiles moved), a capsule around the hero.
+// The damage pass's queries of one frame after every projectile moved: a sphere around each
+// (the first query syncs the moved transforms), then a capsule around the hero that looks for
+// projectiles (which brings the query-only shots up to date).
 void BM_DamagePassQueries(benchmark::State& state) {
     PlayingRoom room;
     std::vector<Collider*> results(512);
     Physics& physics = Physics::Instance();
     int found = physics.OverlapSphere(Vec3::Zero(), 1.0f, results, room.targets);  // warm
+    float step = 0.05f;
     {
         Bench::AllocationScope allocations(state);
         for (auto _ : state) {
+            step = -step;
+            for (SphereCollider* p : room.projectiles) {
+                p->GetTransform().Translate({step, 0, 0});
+            }
             for (SphereCollider* p : room.projectiles) {
                 Vec3 at = p->GetTransform().Position();
                 found += physics.OverlapSphere(at, p->Bounds().extents.Magnitude(), results,
@@ -101,7 +108,8 @@ void BM_LineOfSightRaycast(benchmark::State& state) {
     PlayingRoom room;
     Physics& physics = Physics::Instance();
     RaycastHit hit;
-    int seen = 0;
+    // Bullet grows its ray stack on the first ray through a world that has bodies.
+    int seen = physics.Raycast({-9, 1, -4}, {1, 0, 0.3f}, hit);
     {
         Bench::AllocationScope allocations(state);
         for (auto _ : state) {

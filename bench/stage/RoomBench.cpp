@@ -31,6 +31,7 @@
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/toolbox/RoutineRunner.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::filesystem::path SourceAssets() {
     if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
         return env;
     }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+    return ROLLSHOT_BENCH_ASSETS_DIR;
 }
 
 // The room test scene on a copy of the game's content, with the rooms loaded by the benchmark
@@ -89,6 +90,7 @@ public:
         Rollshot::Composition::RegisterInjectable<StageBenchProjectContext>();
         Rollshot::Sandbox::RegisterTypes();
         Rollshot::Stage::RegisterStageTypes();
+        Rollshot::UI::RegisterTypes();  // the scene's screens
         Rollshot::Composition::Startup::Install(_runtime);
         AssetDatabase& assets = AssetDatabase::Install(_runtime, _dir);
         Physics::Instance().SetCollisionMatrix(CollisionMatrix::FromJson(

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/DataAsset.h"
 #include "engine/core/Reflection.h"
@@ -66,6 +68,10 @@ private:
     std::unordered_map<std::string, std::unique_ptr<DataAsset>> _assets;
     std::unordered_map<std::string, std::unique_ptr<SceneObject>> _templates;
     std::vector<std::string> _loading;  // paths being read, to report reference cycles
+    // What the load in progress cached, in order (true: a template), so that a failure can take
+    // back everything that may refer to what failed.
+    std::vector<std::pair<bool, std::string>> _journal;
+    void RollBack(size_t mark);
 };
 
 }  // namespace Engine

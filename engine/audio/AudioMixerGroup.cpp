@@ -12,8 +12,23 @@ AudioMixerGroup::AudioMixerGroup(std::string name, const AudioMixerGroup* parent
 void AudioMixerGroup::DeclareFields(FieldTable<AudioMixerGroup>& f) {
     f.Field("name", &AudioMixerGroup::_name);
     f.Field("parent", &AudioMixerGroup::_parent);
-    f.Field("volume", &AudioMixerGroup::_volume);
+    f.Field("volume", &AudioMixerGroup::_volume).Min(0).Max(1);
     f.Field("muted", &AudioMixerGroup::_muted);
+}
+
+void AudioMixerGroup::OnFieldsRead(ReadContext& ctx) {
+    ReadContext::PathScope scope(ctx, "parent");
+    std::string chain = Name();
+    int steps = 0;
+    for (const AudioMixerGroup* g = _parent; g; g = g->_parent) {
+        chain += " > " + g->Name();
+        if (g == this) {
+            ctx.Fail("the groups form a circle: " + chain);
+        }
+        if (++steps > 64) {
+            ctx.Fail("more than 64 groups above this one");
+        }
+    }
 }
 
 std::string AudioMixerGroup::Name() const {

@@ -31,6 +31,9 @@ public:
     // This group's volume times its parents' (0 when any of them is muted).
     float EffectiveVolume() const;
 
+    // Refuses parents that lead back to this group.
+    void OnFieldsRead(ReadContext& ctx) override;
+
 private:
     std::string _name;
     const AudioMixerGroup* _parent = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -46,9 +48,10 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The base versions mark the component as having none, so that the engine stops calling it.
+    virtual void Update() { _idle |= IdleUpdate; }
+    virtual void LateUpdate() { _idle |= IdleLateUpdate; }
+    virtual void FixedUpdate() { _idle |= IdleFixedUpdate; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnDisable() {}
@@ -65,6 +68,8 @@ private:
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _started = false;
     bool _registered = false;  // in the engine's per-frame lists
+    static constexpr std::uint8_t IdleUpdate = 1, IdleLateUpdate = 2, IdleFixedUpdate = 4;
+    std::uint8_t _idle = 0;  // the per-frame callbacks its class turned out not to have
 };
 
 }  // namespace Engine

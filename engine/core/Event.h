@@ -147,8 +147,8 @@ private:
             if (safe) {
                 try {
                     slot->callback(args...);
-                } catch (const std::exception& e) {
-                    Log::Exception(e);
+                } catch (...) {
+                    Log::CurrentException();
                 }
             } else {
                 slot->callback(args...);

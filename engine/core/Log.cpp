@@ -60,6 +60,16 @@ void Log::Exception(std::string_view message) {
     Write(LogLevel::Exception, std::string(message));
 }
 
+void Log::CurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Exception(e);
+    } catch (...) {
+        Exception("an exception that is not a std::exception");
+    }
+}
+
 int Log::AddSink(Sink sink) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);

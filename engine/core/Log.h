@@ -42,6 +42,8 @@ public:
     // An exception that was caught and not rethrown (a failing callback, a failing routine).
     static void Exception(const std::exception& error);
     static void Exception(std::string_view message);
+    // The exception being handled, whatever its type; call only inside a catch block.
+    static void CurrentException();
 
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);

@@ -42,14 +42,20 @@ public:
     void Reset(T* target = nullptr) {
         _target = target;
         if (target) {
-            _life = static_cast<const Object*>(target)->LifeToken();
+            _object = static_cast<const Object*>(target);
+            _life = _object->LifeToken();
         } else {
+            _object = nullptr;
             _life.reset();
         }
     }
     T* Get() const {
-        auto life = _life.lock();
-        return life && !life->destroyed ? _target : nullptr;
+        // Objects live and die on the main thread only: while the token is not expired the
+        // target is alive, so its flag can be read through it without taking a reference.
+        if (_life.expired()) {
+            return nullptr;
+        }
+        return _object->IsDestroyed() ? nullptr : _target;
     }
     // Alive even if flagged for destruction this frame.
     bool Exists() const { return !_life.expired(); }
@@ -61,6 +67,7 @@ public:
 
 private:
     T* _target = nullptr;
+    const Object* _object = nullptr;
     std::weak_ptr<const Detail::LifeToken> _life;
 };
 

@@ -69,4 +69,12 @@ Random& Random::Instance() {
     return fallback;
 }
 
+Random& Random::Cosmetic() {
+    if (Runtime* engine = Runtime::CurrentOrNull()) {
+        return engine->CosmeticRng();
+    }
+    static Random fallback(2);
+    return fallback;
+}
+
 }  // namespace Engine

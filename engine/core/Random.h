@@ -26,6 +26,8 @@ public:
 
     // The running engine's source (seeded by --seed).
     static Random& Instance();
+    // The running engine's source for presentation only (sounds, shakes): never for game logic.
+    static Random& Cosmetic();
 
 private:
     uint64_t _state[2];

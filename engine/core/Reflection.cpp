@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <mutex>
 
 #include "engine/core/SceneObject.h"
@@ -48,24 +52,62 @@ bool ReadContext::ReadBool(const Json& v) {
     return v.get<bool>();
 }
 
-long long ReadContext::ReadInteger(const Json& v) {
-    if (v.is_number_integer() || v.is_number_unsigned()) {
-        return v.get<long long>();
-    }
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d))) {
-            return static_cast<long long>(d);
+namespace {
+// A number as the author would read it back: 1e+30, 0.5, 12.
+std::string Shown(double value) {
+    return fmt::format("{}", value);
+}
+}  // namespace
+
+long long ReadContext::ReadInteger(const Json& v, long long min, long long max) {
+    auto outOfRange = [&]() {
+        Fail(fmt::format("expected a whole number from {} to {}, not {}", min, max, v.dump()));
+    };
+    long long n = 0;
+    if (v.is_number_unsigned()) {
+        auto u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+            outOfRange();
         }
+        n = static_cast<long long>(u);
+    } else if (v.is_number_integer()) {
+        n = v.get<long long>();
+    } else if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) {
+            Fail("expected a whole number");
+        }
+        // 2^63 is the first double beyond long long; casting from outside is undefined.
+        if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) {
+            outOfRange();
+        }
+        n = static_cast<long long>(d);
+    } else {
+        Fail("expected a whole number");
     }
-    Fail("expected a whole number");
+    if (n < min || n > max) {
+        outOfRange();
+    }
+    return n;
 }
 
 double ReadContext::ReadNumber(const Json& v) {
     if (!v.is_number()) {
         Fail("expected a number");
     }
-    return v.get<double>();
+    double d = v.get<double>();
+    if (!std::isfinite(d)) {
+        Fail("expected a finite number");
+    }
+    return d;
+}
+
+float ReadContext::ReadFloat(const Json& v) {
+    double d = ReadNumber(v);
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail("number out of range: " + Shown(d));
+    }
+    return static_cast<float>(d);
 }
 
 std::string ReadContext::ReadString(const Json& v) {
@@ -82,11 +124,13 @@ std::vector<float> ReadFloats(ReadContext& ctx, const Json& v, size_t minCount, 
         ctx.Fail("expected " + std::string(what));
     }
     std::vector<float> values;
-    for (const auto& e : v) {
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Json& e = v[i];
         if (!e.is_number()) {
             ctx.Fail("expected " + std::string(what));
         }
-        values.push_back(e.get<float>());
+        ReadContext::PathScope scope(ctx, i);
+        values.push_back(ctx.ReadFloat(e));
     }
     return values;
 }
@@ -152,7 +196,7 @@ Curve ReadContext::ReadCurve(const Json& v) {
         } else if (k.is_object()) {
             for (auto it = k.begin(); it != k.end(); ++it) {
                 PathScope member(*this, it.key());
-                float value = static_cast<float>(ReadNumber(it.value()));
+                float value = ReadFloat(it.value());
                 if (it.key() == "time") {
                     key.time = value;
                 } else if (it.key() == "value") {
@@ -242,6 +286,31 @@ void ReadFields(const FieldList& fields, void* object, const Json& value, ReadCo
             ctx.Fail(std::string(typeName) + " has no field \"" + key + "\"");
         }
         entry->read(object, it.value(), ctx);
+        CheckFieldLimits(entry->limits, it.value(), ctx);
+    }
+}
+
+void CheckFieldLimits(const FieldLimits& limits, const Json& value, ReadContext& ctx) {
+    if (value.is_number()) {
+        double d = value.get<double>();
+        if (limits.minimum && !(d >= *limits.minimum)) {
+            ctx.Fail("must be at least " + Shown(*limits.minimum) + ", not " + Shown(d));
+        }
+        if (limits.above && !(d > *limits.above)) {
+            ctx.Fail("must be greater than " + Shown(*limits.above) + ", not " + Shown(d));
+        }
+        if (limits.maximum && !(d <= *limits.maximum)) {
+            ctx.Fail("must be at most " + Shown(*limits.maximum) + ", not " + Shown(d));
+        }
+        if (limits.below && !(d < *limits.below)) {
+            ctx.Fail("must be less than " + Shown(*limits.below) + ", not " + Shown(d));
+        }
+    }
+    bool empty = value.is_null() ||
+                 (value.is_string() && value.get_ref<const std::string&>().empty()) ||
+                 ((value.is_array() || value.is_object()) && value.empty());
+    if (limits.nonEmpty && empty) {
+        ctx.Fail("must not be empty");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,8 +71,11 @@ public:
     };
 
     bool ReadBool(const Json& v);
-    long long ReadInteger(const Json& v);
+    // A whole number within [min, max]; anything else (a fraction, a number out of range) fails.
+    long long ReadInteger(const Json& v, long long min = std::numeric_limits<long long>::min(),
+                          long long max = std::numeric_limits<long long>::max());
     double ReadNumber(const Json& v);
+    float ReadFloat(const Json& v);  // fails beyond the range of a float
     std::string ReadString(const Json& v);
     Vec2 ReadVec2(const Json& v);
     Vec3 ReadVec3(const Json& v);
@@ -105,17 +109,83 @@ public:
     virtual Component* Map(Component* original) const = 0;
 };
 
+// The values an authored field may take, declared next to the field; checked at load.
+struct FieldLimits {
+    std::optional<double> minimum;  // at least
+    std::optional<double> above;    // greater than
+    std::optional<double> maximum;  // at most
+    std::optional<double> below;    // less than
+    bool nonEmpty = false;          // a string, list, curve or map with something in it
+};
+
 struct FieldEntry {
     std::string name;
     std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
     std::function<void(const void* from, void* to, const CloneMap& map)> copy;
+    FieldLimits limits;
 };
 using FieldList = std::vector<FieldEntry>;
+
+// Fails with the field's path when `value` lies outside `limits`.
+void CheckFieldLimits(const FieldLimits& limits, const Json& value, ReadContext& ctx);
 
 template <typename T>
 struct FieldCodec;
 template <typename C>
 class FieldTable;
+
+namespace Detail {
+template <typename T>
+struct LimitTraits {
+    static constexpr bool numeric = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+    static constexpr bool sized = requires(const T& t) { t.empty(); }
+    || std::is_same_v<T, Curve>;
+};
+template <typename T>
+struct LimitTraits<std::optional<T>> : LimitTraits<T> {};
+}  // namespace Detail
+
+// One declared field; its limits follow it: f.Field("fireRate", &Weapon::fireRate).Above(0).
+template <typename C, typename T>
+class FieldDecl {
+public:
+    FieldDecl(FieldTable<C>& table, FieldEntry& entry) : _table(table), _entry(entry) {}
+
+    FieldDecl& Min(double value) requires Detail::LimitTraits<T>::numeric {
+        _entry.limits.minimum = value;
+        return *this;
+    }
+    FieldDecl& Above(double value) requires Detail::LimitTraits<T>::numeric {
+        _entry.limits.above = value;
+        return *this;
+    }
+    FieldDecl& Max(double value) requires Detail::LimitTraits<T>::numeric {
+        _entry.limits.maximum = value;
+        return *this;
+    }
+    FieldDecl& Below(double value) requires Detail::LimitTraits<T>::numeric {
+        _entry.limits.below = value;
+        return *this;
+    }
+    FieldDecl& NonEmpty() requires Detail::LimitTraits<T>::sized {
+        _entry.limits.nonEmpty = true;
+        return *this;
+    }
+
+    // The next field of the same table.
+    template <typename U>
+    FieldDecl<C, U> Field(std::string name, U C::*member) {
+        return _table.Field(std::move(name), member);
+    }
+    template <typename B>
+    FieldTable<C>& Base() {
+        return _table.template Base<B>();
+    }
+
+private:
+    FieldTable<C>& _table;
+    FieldEntry& _entry;
+};
 
 // A class's own table (one inherited from a base does not count: declare it and call Base<B>()).
 template <typename T>
@@ -131,7 +201,7 @@ public:
     explicit FieldTable(FieldList& list) : _list(list) {}
 
     template <typename T>
-    FieldTable& Field(std::string name, T C::*member) {
+    FieldDecl<C, T> Field(std::string name, T C::*member) {
         _list.push_back(FieldEntry{std::move(name),
                                    [member](void* object, const Json& value, ReadContext& ctx) {
                                        FieldCodec<T>::Read(value, static_cast<C*>(object)->*member,
@@ -140,8 +210,9 @@ public:
                                    [member](const void* from, void* to, const CloneMap& map) {
                                        FieldCodec<T>::Copy(static_cast<const C*>(from)->*member,
                                                            static_cast<C*>(to)->*member, map);
-                                   }});
-        return *this;
+                                   },
+                                   {}});
+        return FieldDecl<C, T>(*this, _list.back());
     }
 
     // Adds the fields of a base class that has its own table.
@@ -160,7 +231,8 @@ public:
                            [copy = entry.copy](const void* from, void* to, const CloneMap& map) {
                                copy(static_cast<const B*>(static_cast<const C*>(from)),
                                     static_cast<B*>(static_cast<C*>(to)), map);
-                           }});
+                           },
+                           entry.limits});
         }
         return *this;
     }
@@ -233,7 +305,12 @@ struct FieldCodec<T> {
         if constexpr (std::is_same_v<T, bool>) {
             out = ctx.ReadBool(v);
         } else if constexpr (std::is_integral_v<T>) {
-            out = static_cast<T>(ctx.ReadInteger(v));
+            static_assert(sizeof(T) < sizeof(long long) || std::is_signed_v<T>,
+                          "authored whole numbers are read as long long");
+            out = static_cast<T>(
+                ctx.ReadInteger(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        } else if constexpr (std::is_same_v<T, float>) {
+            out = ctx.ReadFloat(v);
         } else {
             out = static_cast<T>(ctx.ReadNumber(v));
         }
@@ -287,7 +364,9 @@ struct FieldCodec<E> : PlainCopy<E> {
                 ctx.Fail("unknown value \"" + name + "\" of " + TypeKey::Of<E>().Name());
             }
         }
-        out = static_cast<E>(ctx.ReadInteger(v));
+        using U = std::underlying_type_t<E>;
+        out = static_cast<E>(
+            ctx.ReadInteger(v, std::numeric_limits<U>::min(), std::numeric_limits<U>::max()));
     }
 };
 

@@ -98,7 +98,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!h) {
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(BlockPoolAllocator<RoutineState>());
     state->handle = h;
     state->owner = &owner;
     state->scheduler = this;
@@ -110,7 +110,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 RoutineState* RoutineScheduler::StartNested(RoutineState& parent, Routine::Handle child) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(BlockPoolAllocator<RoutineState>());
     state->handle = child;
     state->owner = parent.owner;
     state->scheduler = this;

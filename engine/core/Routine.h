@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace Engine {
 
 class Component;
@@ -25,6 +27,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames come from a pool: a component that starts the same routine again and again
+        // (a hit cooldown) allocates nothing once warm.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            BlockPool::Free(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

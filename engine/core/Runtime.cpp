@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -97,6 +98,9 @@ Runtime::~Runtime() {
     _activeScene.reset();
     _persistentScene.reset();
     _live.clear();
+    _updating.clear();
+    _lateUpdating.clear();
+    _fixedUpdating.clear();
     while (!_services.empty()) {
         _services.pop_back();
     }
@@ -173,8 +177,33 @@ template <typename F>
 void Runtime::Call(Component& c, F&& f) {
     try {
         f(c);
-    } catch (const std::exception& e) {
-        Log::Exception(e);
+    } catch (...) {
+        Log::CurrentException();
+    }
+}
+
+void Runtime::AddLive(Component& component) {
+    _live.push_back(&component);
+    _updating.push_back(&component);
+    _lateUpdating.push_back(&component);
+    _fixedUpdating.push_back(&component);
+}
+
+// Calls `f` on the enabled, started, living components of `list` that were in it when the walk
+// began; those whose class turned out to have no such callback leave the list.
+template <typename F>
+void Runtime::CallEach(std::vector<Component*>& list, std::uint8_t idleBit, F&& f) {
+    size_t n = list.size();
+    bool idleFound = false;
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->_enabledCalled && c->_started && !c->IsDestroyed()) {
+            Call(*c, f);
+            idleFound = idleFound || (c->_idle & idleBit) != 0;
+        }
+    }
+    if (idleFound) {
+        std::erase_if(list, [idleBit](Component* c) { return (c->_idle & idleBit) != 0; });
     }
 }
 
@@ -186,13 +215,7 @@ void Runtime::RunFixedSteps() {
         _time.fixedAccumulator -= step;
         _time.inFixedStep = true;
         _time.deltaTime = Time::FixedDeltaTime;
-        size_t n = _live.size();
-        for (size_t i = 0; i < n && i < _live.size(); ++i) {
-            Component* c = _live[i];
-            if (c->_enabledCalled && !c->IsDestroyed() && c->_started) {
-                Call(*c, [](Component& x) { x.FixedUpdate(); });
-            }
-        }
+        CallEach(_fixedUpdating, Component::IdleFixedUpdate, [](Component& x) { x.FixedUpdate(); });
         PhysicsStep.RaiseSafe(Time::FixedDeltaTime);
         _time.inFixedStep = false;
         _time.deltaTime = frameDelta;
@@ -205,30 +228,21 @@ void Runtime::RunFixedSteps() {
 void Runtime::RunUpdate() {
     // Start for everything that became active since the last frame, including components that
     // other Starts create.
-    for (size_t i = 0; i < _live.size(); ++i) {
-        Component* c = _live[i];
-        if (c->_enabledCalled && !c->_started && !c->IsDestroyed()) {
-            c->_started = true;
-            Call(*c, [](Component& x) { x.Start(); });
+    if (_startsPending) {
+        _startsPending = false;
+        for (size_t i = 0; i < _live.size(); ++i) {
+            Component* c = _live[i];
+            if (c->_enabledCalled && !c->_started && !c->IsDestroyed()) {
+                c->_started = true;
+                Call(*c, [](Component& x) { x.Start(); });
+            }
         }
     }
-    size_t n = _live.size();
-    for (size_t i = 0; i < n && i < _live.size(); ++i) {
-        Component* c = _live[i];
-        if (c->_enabledCalled && c->_started && !c->IsDestroyed()) {
-            Call(*c, [](Component& x) { x.Update(); });
-        }
-    }
+    CallEach(_updating, Component::IdleUpdate, [](Component& x) { x.Update(); });
 }
 
 void Runtime::RunLateUpdate() {
-    size_t n = _live.size();
-    for (size_t i = 0; i < n && i < _live.size(); ++i) {
-        Component* c = _live[i];
-        if (c->_enabledCalled && c->_started && !c->IsDestroyed()) {
-            Call(*c, [](Component& x) { x.LateUpdate(); });
-        }
-    }
+    CallEach(_lateUpdating, Component::IdleLateUpdate, [](Component& x) { x.LateUpdate(); });
 }
 
 void Runtime::RunMainThreadTasks() {
@@ -364,7 +378,7 @@ void Runtime::Register(SceneObject& object) {
     for (auto& c : object._components) {
         if (!c->_registered) {
             c->_registered = true;
-            _live.push_back(c.get());
+            AddLive(*c);
         }
     }
     for (auto& child : object._children) {
@@ -375,7 +389,7 @@ void Runtime::Register(SceneObject& object) {
 void Runtime::OnComponentAttached(Component& component) {
     if (!component._registered) {
         component._registered = true;
-        _live.push_back(&component);
+        AddLive(component);
     }
     SceneObject& object = component.GetSceneObject();
     if (object._activeInHierarchy && !object._building) {
@@ -436,6 +450,9 @@ void Runtime::CreateAndEnable(std::vector<Component*>& components) {
         if (c && c->_created && c->_enabled && !c->_enabledCalled &&
             c->_object->_activeInHierarchy) {
             c->_enabledCalled = true;
+            if (!c->_started) {
+                _startsPending = true;
+            }
             Call(*c, [](Component& x) { x.OnEnable(); });
         }
     }
@@ -489,6 +506,7 @@ void Runtime::Destroy(SceneObject& object) {
 
 void Runtime::MarkDestroyedTree(SceneObject& object) {
     object.MarkDestroyed();
+    ++object._componentVersion;
     for (auto& c : object._components) {
         c->MarkDestroyed();
     }
@@ -502,6 +520,9 @@ void Runtime::Destroy(Component& component) {
         return;
     }
     component.MarkDestroyed();
+    if (component._object) {
+        ++component._object->_componentVersion;
+    }
     _destroyedComponents.emplace_back(&component);
 }
 
@@ -551,25 +572,45 @@ void Runtime::ProcessDestroyed() {
         components.insert(components.end(), c.begin(), c.end());
         objects.insert(objects.end(), o.begin(), o.end());
     }
-    std::erase_if(_live, [](Component* c) { return c->IsDestroyed(); });
+    auto destroyed = [](Component* c) { return c->IsDestroyed(); };
+    std::erase_if(_live, destroyed);
+    std::erase_if(_updating, destroyed);
+    std::erase_if(_lateUpdating, destroyed);
+    std::erase_if(_fixedUpdating, destroyed);
     for (auto& weak : components) {
         if (weak.Exists()) {
             Component* c = weak.Raw();
             auto& list = c->_object->_components;
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+            ++c->_object->_componentVersion;
         }
     }
-    for (auto& weak : objects) {
-        if (weak.Exists()) {
-            DestroyNow(*weak.Raw());
-        }
-    }
+    DestroyNow(objects);
 }
 
-void Runtime::DestroyNow(SceneObject& object) {
-    auto& list = object._parent ? object._parent->_children
-                                : (object._scene ? object._scene->_roots : _activeScene->_roots);
-    std::erase_if(list, [&](const auto& p) { return p.get() == &object; });
+void Runtime::DestroyNow(const std::vector<Weak<SceneObject>>& objects) {
+    // One sweep per list that owns some of them: erasing them one at a time would cost the
+    // list's length for each, which tearing down a large scene cannot afford.
+    std::unordered_set<const SceneObject*> gone;
+    std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    for (const auto& weak : objects) {
+        if (!weak.Exists()) {
+            continue;
+        }
+        SceneObject& object = *weak.Raw();
+        if (object._parent && object._parent->IsDestroyed()) {
+            continue;  // goes with its parent
+        }
+        gone.insert(&object);
+        lists.push_back(object._parent
+                            ? &object._parent->_children
+                            : (object._scene ? &object._scene->_roots : &_activeScene->_roots));
+    }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists) {
+        std::erase_if(*list, [&](const auto& p) { return gone.contains(p.get()); });
+    }
 }
 
 void Runtime::MoveObject(SceneObject& object, SceneObject* newParent) {
@@ -680,6 +721,7 @@ std::unique_ptr<SceneObject> Runtime::CloneTree(const SceneObject& source, Clone
         component->_enabled = c->_enabled;
         component->_object = copy.get();
         copy->_components.emplace_back(component);
+        ++copy->_componentVersion;
         map.components[c.get()] = component;
         map.pairs.push_back({c.get(), component, info});
     }

@@ -80,7 +80,11 @@ public:
     void RunFrames(int count);
     FrameLoop& Loop() { return _loop; }
     TimeState& TimeData() { return _time; }
+    // What the simulation draws from (seeded by --seed), and what only looks and sounds draw
+    // from (which clip plays, a shake's wobble), so that a muted sound or a skipped effect
+    // cannot shift the simulation's sequence.
     Random& Rng() { return _random; }
+    Random& CosmeticRng() { return _cosmeticRandom; }
     RoutineScheduler& Routines() { return _routines; }
     Platform& GetPlatform() { return *_platform; }
     bool IsHeadless() const { return _platform->IsHeadless(); }
@@ -162,7 +166,7 @@ private:
     void ProcessDestroyed();
     void TearDown(SceneObject& object);
     void TearDown(Component& component);
-    void DestroyNow(SceneObject& object);
+    void DestroyNow(const std::vector<Weak<SceneObject>>& objects);
     void Register(SceneObject& object);
     void Activate(SceneObject& root);
     void Deactivate(SceneObject& root);
@@ -177,6 +181,9 @@ private:
 
     template <typename F>
     static void Call(Component& c, F&& f);
+    void AddLive(Component& component);
+    template <typename F>
+    static void CallEach(std::vector<Component*>& list, std::uint8_t idleBit, F&& f);
     struct CloneState;
     class Scratch;
     struct ScratchLevel {
@@ -194,6 +201,7 @@ private:
     FrameLoop _loop;
     TimeState _time;
     Random _random;
+    Random _cosmeticRandom{0x5eedc05e71cull};
     RoutineScheduler _routines;
     std::vector<std::shared_ptr<void>> _services;
     std::unordered_map<TypeKey, void*> _serviceIndex;
@@ -201,6 +209,13 @@ private:
     std::unique_ptr<Scene> _activeScene;
     std::vector<Component*> _live;
     bool _liveDirty = false;
+    // The live components that may have each per-frame callback, in the order of _live; one
+    // whose class has none leaves that list after its first call.
+    std::vector<Component*> _updating;
+    std::vector<Component*> _lateUpdating;
+    std::vector<Component*> _fixedUpdating;
+    // Some component was enabled that has not started yet.
+    bool _startsPending = false;
     std::vector<Weak<SceneObject>> _destroyedObjects;
     std::vector<Weak<Component>> _destroyedComponents;
     std::optional<std::string> _pendingScene;

@@ -10,7 +10,7 @@ std::unique_ptr<SceneObject> SceneObject::CreateTemplate(std::string name) {
     return object;
 }
 
-SceneObject::SceneObject(std::string name) : _name(std::move(name)), _transform(*this) {}
+SceneObject::SceneObject(std::string name) : _transform(*this), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     // Children before components, so that nothing below refers to a component that is gone.
@@ -61,6 +61,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._object = this;
     _components.push_back(std::move(component));
+    ++_componentVersion;
     if (_scene && !_isTemplate) {
         Runtime::Instance().OnComponentAttached(ref);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Changes whenever a component joins the object or is destroyed, so that a lookup cached
+    // from it knows when to look again.
+    std::uint32_t ComponentVersion() const { return _componentVersion; }
 
     // Attaches a component made elsewhere (the asset loader, Instantiate).
     Component& AttachComponent(std::unique_ptr<Component> component);
@@ -68,11 +72,14 @@ private:
     friend class Runtime;
     friend class Scene;
 
-    std::string _name;
+    // What the per-frame passes read of every object (its parent, its pose, its components'
+    // version) comes first, so that it shares one cache line.
+    SceneObject* _parent = nullptr;
+    std::uint32_t _componentVersion = 0;
     int _layer = 0;
     Transform _transform;
+    std::string _name;
     Scene* _scene = nullptr;
-    SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;

@@ -17,43 +17,57 @@ Input& Input::Instance() {
 }
 
 void Input::PointerDown(int pointerId, Vec2 position) {
-    _pending.push_back({Pending::Kind::Pointer, PointerPhase::Down, true, 0, pointerId, position});
+    Feed({Pending::Kind::Pointer, PointerPhase::Down, true, 0, pointerId, position});
 }
 
 void Input::PointerMove(int pointerId, Vec2 position) {
-    _pending.push_back({Pending::Kind::Pointer, PointerPhase::Move, true, 0, pointerId, position});
+    Feed({Pending::Kind::Pointer, PointerPhase::Move, true, 0, pointerId, position});
 }
 
 void Input::PointerUp(int pointerId, Vec2 position) {
-    _pending.push_back({Pending::Kind::Pointer, PointerPhase::Up, false, 0, pointerId, position});
+    Feed({Pending::Kind::Pointer, PointerPhase::Up, false, 0, pointerId, position});
 }
 
 void Input::KeyDown(Key key) {
     if (key != Key::Unknown && key != Key::Count) {
-        _pending.push_back({Pending::Kind::Key, {}, true, static_cast<uint8_t>(key), 0, {}});
+        Feed({Pending::Kind::Key, {}, true, static_cast<uint8_t>(key), 0, {}});
     }
 }
 
 void Input::KeyUp(Key key) {
     if (key != Key::Unknown && key != Key::Count) {
-        _pending.push_back({Pending::Kind::Key, {}, false, static_cast<uint8_t>(key), 0, {}});
+        Feed({Pending::Kind::Key, {}, false, static_cast<uint8_t>(key), 0, {}});
     }
 }
 
 void Input::GamepadButtonDown(GamepadButton button) {
     if (button != GamepadButton::Count) {
-        _pending.push_back({Pending::Kind::Button, {}, true, static_cast<uint8_t>(button), 0, {}});
+        Feed({Pending::Kind::Button, {}, true, static_cast<uint8_t>(button), 0, {}});
     }
 }
 
 void Input::GamepadButtonUp(GamepadButton button) {
     if (button != GamepadButton::Count) {
-        _pending.push_back({Pending::Kind::Button, {}, false, static_cast<uint8_t>(button), 0, {}});
+        Feed({Pending::Kind::Button, {}, false, static_cast<uint8_t>(button), 0, {}});
     }
 }
 
 void Input::ReleaseAll() {
-    _pending.push_back({Pending::Kind::Release, {}, false, 0, 0, {}});
+    Feed({Pending::Kind::Release, {}, false, 0, 0, {}});
+}
+
+void Input::Feed(const Pending& change) {
+    if (!_source) {
+        _pending.push_back(change);
+    }
+}
+
+void Input::SetSource(Source source) {
+    _source = std::move(source);
+    _pending.clear();
+    _pendingMouse.reset();
+    _pendingStick.reset();
+    _pendingConnected.reset();
 }
 
 void Input::Dispatch() {
@@ -64,21 +78,31 @@ void Input::Dispatch() {
         b.pressed = b.released = false;
     }
     _frameEvents.clear();
-    if (_pendingMouse) {
-        _mouse = *_pendingMouse;
-        _pendingMouse.reset();
-    }
-    if (_pendingStick) {
-        _stick = *_pendingStick;
-        _pendingStick.reset();
-    }
-    if (_pendingConnected) {
-        _connected = *_pendingConnected;
-        _pendingConnected.reset();
-    }
     // Changes fed while these are delivered wait for the next frame.
     _delivering.clear();
-    _delivering.swap(_pending);
+    if (_source) {
+        _source(_delivering);
+    } else {
+        // The latest mouse, stick and connection state go first, as they were set before the
+        // queued changes were delivered.
+        if (_pendingMouse) {
+            _delivering.push_back({Pending::Kind::Mouse, {}, false, 0, 0, *_pendingMouse});
+            _pendingMouse.reset();
+        }
+        if (_pendingStick) {
+            _delivering.push_back({Pending::Kind::Stick, {}, false, 0, 0, *_pendingStick});
+            _pendingStick.reset();
+        }
+        if (_pendingConnected) {
+            _delivering.push_back({Pending::Kind::Connected, {}, *_pendingConnected, 0, 0, {}});
+            _pendingConnected.reset();
+        }
+        _delivering.insert(_delivering.end(), _pending.begin(), _pending.end());
+        _pending.clear();
+    }
+    if (_observer) {
+        _observer(_delivering);
+    }
     for (const Pending& change : _delivering) {
         Deliver(change);
     }
@@ -100,6 +124,9 @@ void Input::Deliver(const Pending& change) {
             DeliverPointer(change.phase, change.pointerId, change.position, false);
             break;
         case Pending::Kind::Key: {
+            if (change.code >= _keys.size()) {
+                break;
+            }
             ButtonState& s = _keys[change.code];
             bool was = s.held;
             press(s, change.down);
@@ -109,10 +136,23 @@ void Input::Deliver(const Pending& change) {
             break;
         }
         case Pending::Kind::Button:
-            press(_buttons[change.code], change.down);
+            if (change.code < _buttons.size()) {
+                press(_buttons[change.code], change.down);
+            }
             break;
         case Pending::Kind::Release:
             ReleaseHeld();
+            break;
+        case Pending::Kind::Mouse:
+            _mouse = change.position;
+            break;
+        case Pending::Kind::Stick:
+            _stick = change.position;
+            break;
+        case Pending::Kind::Connected:
+            _connected = change.down;
+            break;
+        case Pending::Kind::Count:
             break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -121,6 +122,18 @@ struct PointerState {
     Vec2 pressPosition;
 };
 
+// One change fed to the input, as it is delivered (and as replays store it).
+struct InputChange {
+    enum class Kind : uint8_t { Pointer, Key, Button, Release, Mouse, Stick, Connected, Count };
+    Kind kind = Kind::Release;
+    PointerPhase phase = PointerPhase::Down;  // Pointer
+    bool down = false;                        // Key, Button, Connected
+    uint8_t code = 0;                         // the Key or GamepadButton
+    int pointerId = 0;                        // Pointer
+    Vec2 position;                            // Pointer, Mouse; the raw value for Stick
+    bool operator==(const InputChange&) const = default;
+};
+
 // What the player does with touch, mouse, keyboard and gamepad. The platform (or a test) feeds
 // changes as they happen; they are queued and delivered together in the input step of the next
 // frame, in the order fed: the state below changes then and OnPointer and OnKey are raised for
@@ -159,6 +172,16 @@ public:
     // Delivers the queued changes. The input step calls it; tests may too.
     void Dispatch();
 
+    // ---- recording and replaying
+    // Called at every Dispatch with the changes it delivers, in order (a recorder).
+    using Observer = std::function<void(std::span<const InputChange>)>;
+    void SetObserver(Observer observer) { _observer = std::move(observer); }
+    // While a source is set, what is fed is dropped and each Dispatch delivers the changes the
+    // source appends instead (a replay drives the game; the player's hands do not).
+    using Source = std::function<void(std::vector<InputChange>&)>;
+    void SetSource(Source source);
+    bool HasSource() const { return static_cast<bool>(_source); }
+
     // ---- this frame
     Event<const PointerEvent&> OnPointer;
     Event<Key, bool> OnKey;  // (key, down)
@@ -189,14 +212,7 @@ public:
     bool RollPressed() const;
 
 private:
-    struct Pending {
-        enum class Kind : uint8_t { Pointer, Key, Button, Release } kind;
-        PointerPhase phase;
-        bool down;
-        uint8_t code;
-        int pointerId;
-        Vec2 position;
-    };
+    using Pending = InputChange;
     struct ButtonState {
         bool held = false;
         bool pressed = false;
@@ -207,6 +223,7 @@ private:
         return static_cast<size_t>(e);
     }
 
+    void Feed(const Pending& change);
     void Deliver(const Pending& change);
     void DeliverPointer(PointerPhase phase, int id, Vec2 position, bool canceled);
     void ReleaseHeld();
@@ -225,6 +242,8 @@ private:
     std::optional<Vec2> _pendingStick;
     bool _connected = false;
     std::optional<bool> _pendingConnected;
+    Observer _observer;
+    Source _source;
     Subscription _inputStep;
 };
 

@@ -28,6 +28,13 @@ public:
     // nothing walkable came out; the mesh is then empty.
     bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                std::string* error = nullptr);
+    // The most voxel columns a build may take: beyond, time and memory run away (a 3 km floor
+    // takes minutes and gigabytes). 2048 x 2048 columns is a 340 m square at the default size.
+    static constexpr double MaxCells = 2048.0 * 2048.0;
+    // Why `geometry` is too large to build with `settings` (its size and the cells it would
+    // take), or none when it fits.
+    static std::optional<std::string> SizeProblem(const NavMeshGeometry& geometry,
+                                                  const NavMeshBuildSettings& settings);
     void Clear();
 
     bool IsBuilt() const;

@@ -3,7 +3,11 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -42,6 +46,38 @@ bool Fail(std::string& error, BuildContext& ctx, const char* step) {
 
 }  // namespace
 
+std::optional<std::string> NavMesh::SizeProblem(const NavMeshGeometry& geometry,
+                                                const NavMeshBuildSettings& s) {
+    const std::vector<float>& verts = geometry.Vertices();
+    if (verts.empty() || !(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f)) {
+        return std::nullopt;  // reported by the build itself
+    }
+    double lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::numeric_limits<double>::infinity();
+        hi[k] = -lo[k];
+    }
+    for (size_t i = 0; i < verts.size(); ++i) {
+        double v = verts[i];
+        lo[i % 3] = std::min(lo[i % 3], v);
+        hi[i % 3] = std::max(hi[i % 3], v);
+    }
+    double width = hi[0] - lo[0], tall = hi[1] - lo[1], depth = hi[2] - lo[2];
+    if (!std::isfinite(width) || !std::isfinite(tall) || !std::isfinite(depth)) {
+        return std::string("its surface has no finite size");
+    }
+    double columns = (std::ceil(width / s.cellSize) + 1) * (std::ceil(depth / s.cellSize) + 1);
+    double layers = std::ceil((tall + s.agentHeight) / s.cellHeight) + 1;
+    if (columns > MaxCells || layers > RC_SPAN_MAX_HEIGHT) {
+        return fmt::format(
+            "its surface of {:.6g} x {:.6g} x {:.6g} m would take {:.6g} x {:.6g} cells of "
+            "{:.3g} x {:.3g} m, more than {:.0f} x {}",
+            width, tall, depth, columns, layers, s.cellSize, s.cellHeight, MaxCells,
+            RC_SPAN_MAX_HEIGHT);
+    }
+    return std::nullopt;
+}
+
 bool BuildNavMeshData(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s,
                       unsigned char*& data, int& size, Bounds& bounds, std::string& error) {
     data = nullptr;
@@ -53,6 +89,10 @@ bool BuildNavMeshData(const NavMeshGeometry& geometry, const NavMeshBuildSetting
     if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) ||
         s.agentRadius < 0.0f || s.agentMaxClimb < 0.0f) {
         error = "cell sizes and agent height must be positive";
+        return false;
+    }
+    if (std::optional<std::string> problem = NavMesh::SizeProblem(geometry, s)) {
+        error = *problem;
         return false;
     }
     BuildContext ctx;

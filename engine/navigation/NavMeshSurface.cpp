@@ -84,6 +84,14 @@ bool NavMeshSurface::BuildNavMesh() {
     CollectGeometry(_geometry);
     std::string error;
     NavMesh& mesh = Mesh();
+    if (std::optional<std::string> problem = NavMesh::SizeProblem(_geometry, Settings())) {
+        // Content asked for the impossible: said once, loudly; the game goes on without a mesh.
+        mesh.Clear();
+        _built = false;
+        _builtVersion = mesh.Version();
+        Log::Error("Navigation mesh of \"{}\" not built: {}", GetSceneObject().Name(), *problem);
+        return false;
+    }
     _built = mesh.Build(_geometry, Settings(), &error);
     _builtVersion = mesh.Version();
     if (!_built) {

@@ -23,8 +23,8 @@ public:
 
     static void DeclareFields(FieldTable<CapsuleCollider>& f) {
         f.Base<Collider>();
-        f.Field("radius", &CapsuleCollider::radius);
-        f.Field("height", &CapsuleCollider::height);
+        f.Field("radius", &CapsuleCollider::radius).Min(0);
+        f.Field("height", &CapsuleCollider::height).Min(0);
     }
 
 private:

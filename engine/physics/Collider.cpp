@@ -32,6 +32,11 @@ void Collider::SetTrigger(bool trigger) {
     }
 }
 
+void Collider::SetQueryOnly(bool value) {
+    queryOnly = value;
+    ShapeChanged();
+}
+
 void Collider::SetCenter(Vec3 value) {
     center = value;
     ShapeChanged();

@@ -21,6 +21,12 @@ public:
     void SetTrigger(bool trigger);
     Vec3 Center() const { return center; }
     void SetCenter(Vec3 value);
+    // A query-only collider is found by the physics queries and by nothing else: it makes no
+    // contacts, reports no triggers and pushes nothing, and it stays out of the simulation's pair
+    // search. For many small fast things the game moves itself and only asks about, such as
+    // shots. A collider carried by a Rigidbody is always simulated.
+    bool IsQueryOnly() const { return queryOnly; }
+    void SetQueryOnly(bool value);
 
     // The shape in the object's local space, before its scale.
     virtual CollisionShape LocalShape() const = 0;
@@ -37,6 +43,7 @@ public:
     static void DeclareFields(FieldTable<Collider>& f) {
         f.Field("isTrigger", &Collider::isTrigger);
         f.Field("center", &Collider::center);
+        f.Field("queryOnly", &Collider::queryOnly);
     }
 
     void OnEnable() override;
@@ -49,6 +56,7 @@ protected:
 
     bool isTrigger = false;
     Vec3 center;
+    bool queryOnly = false;
 
 private:
     friend class Physics;
@@ -64,6 +72,10 @@ private:
     Quat _syncedRotation;
     Vec3 _syncedScale;
     int _syncedLayer = 0;
+    // Which of the physics' sync lists holds it.
+    bool _tracked = false;
+    bool _trackedQueryOnly = false;
+    std::size_t _trackIndex = 0;
 };
 
 }  // namespace Engine

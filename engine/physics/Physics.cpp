@@ -54,6 +54,7 @@ Physics::~Physics() {
         c->_body = nullptr;
         c->_rigidbody = nullptr;
         c->_physics = nullptr;
+        c->_tracked = false;
     }
     for (Rigidbody* r : _rigidbodies) {
         r->_main = nullptr;
@@ -120,6 +121,7 @@ void Physics::Add(Collider& c) {
         desc.rotation = t.Rotation();
         desc.layer = c.GetSceneObject().Layer();
         desc.isTrigger = c.IsTrigger();
+        desc.queryOnly = c.IsQueryOnly();
         desc.userData = &c;
         c._body = _world.CreateBody(desc);
     }
@@ -138,9 +140,12 @@ void Physics::Bind(Collider& c) {
     }
     c._rigidbody = owner;
     PhysicsBody& body = *c._body;
+    // What a rigid body carries is simulated with it.
+    body.SetQueryOnly(c.IsQueryOnly() && owner == nullptr);
     // The colliders of one rigid body do not touch each other.
     body.SetGroup(owner ? owner->_group : 0);
     bool sameObject = owner && &owner->GetSceneObject() == &c.GetSceneObject();
+    Track(c);
     if (sameObject && (owner->_main == nullptr || owner->_main == &c)) {
         owner->_main = &c;
         owner->ApplyTo(body);
@@ -149,6 +154,32 @@ void Physics::Bind(Collider& c) {
     body.SetType(owner ? BodyType::Kinematic : BodyType::Static);
     body.SetUseGravity(false);
     body.SetRotationLock(RotationLock::None);
+}
+
+void Physics::Track(Collider& c) {
+    bool queryOnly = c._body->IsQueryOnly();
+    if (c._tracked && c._trackedQueryOnly == queryOnly) {
+        return;
+    }
+    Untrack(c);
+    std::vector<Collider*>& list = queryOnly ? _queryOnly : _simulated;
+    c._trackIndex = list.size();
+    list.push_back(&c);
+    c._tracked = true;
+    c._trackedQueryOnly = queryOnly;
+}
+
+// The sync lists keep no order: the last entry fills the gap.
+void Physics::Untrack(Collider& c) {
+    if (!c._tracked) {
+        return;
+    }
+    std::vector<Collider*>& list = c._trackedQueryOnly ? _queryOnly : _simulated;
+    Collider* last = list.back();
+    list[c._trackIndex] = last;
+    last->_trackIndex = c._trackIndex;
+    list.pop_back();
+    c._tracked = false;
 }
 
 void Physics::DestroyParked(Collider& c) {
@@ -174,7 +205,11 @@ void Physics::Remove(Collider& c, bool keepBody) {
     c._body = nullptr;
     c._rigidbody = nullptr;
     c._physics = nullptr;
-    std::erase(_colliders, &c);
+    // Pooled colliders come and go at the end of the list: look there first.
+    if (auto it = std::find(_colliders.rbegin(), _colliders.rend(), &c); it != _colliders.rend()) {
+        _colliders.erase(std::next(it).base());
+    }
+    Untrack(c);
     if (owner && owner->_main == &c) {
         owner->_main = nullptr;
         // Another collider of the same object takes over.
@@ -192,6 +227,8 @@ void Physics::ShapeChanged(Collider& c) {
     if (c._physics == this) {
         c._body->SetShape(c.LocalShape(), c.GetTransform().LossyScale());
         c._body->SetTrigger(c.IsTrigger());
+        c._body->SetQueryOnly(c.IsQueryOnly() && c._rigidbody == nullptr);
+        Track(c);
     }
 }
 
@@ -246,10 +283,42 @@ void Physics::Sync(Collider& c) {
 }
 
 void Physics::SyncTransforms() {
-    for (Collider* c : _colliders) {
+    for (Collider* c : _simulated) {
         Sync(*c);
     }
     _syncedWrites = TransformWrites();
+    _probesStale = true;
+}
+
+// A query-only collider's pose waits for a query that can see it, but its layer counts from the
+// next step, so that the queries know which layers hold query-only bodies.
+void Physics::SyncQueryOnlyLayers() {
+    for (Collider* c : _queryOnly) {
+        if (int layer = c->GetSceneObject().Layer(); layer != c->_syncedLayer) {
+            c->_syncedLayer = layer;
+            c->_body->SetLayer(layer);
+        }
+    }
+}
+
+void Physics::SyncQueryOnly(LayerMask mask) {
+    if ((mask & _world.QueryOnlyLayers()) == 0) {
+        return;
+    }
+    if (_autoSync) {
+        std::uint64_t writes = TransformWrites();
+        if (writes == 0 || writes != _probeSyncedWrites) {
+            _probesStale = true;
+        }
+    }
+    if (!_probesStale) {
+        return;
+    }
+    for (Collider* c : _queryOnly) {
+        Sync(*c);
+    }
+    _probeSyncedWrites = TransformWrites();
+    _probesStale = false;
 }
 
 void Physics::SyncBeforeQuery() {
@@ -263,6 +332,7 @@ void Physics::SyncBeforeQuery() {
 }
 
 void Physics::Simulate(float dt) {
+    SyncQueryOnlyLayers();
     SyncTransforms();
     _world.Step(dt);
     // Rigid bodies move their objects; what they carry follows.
@@ -355,6 +425,7 @@ int Physics::Collect(int count, std::span<Collider*> results) {
 int Physics::OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, LayerMask mask,
                            QueryTriggers triggers) {
     SyncBeforeQuery();
+    SyncQueryOnly(mask);
     int n = _world.OverlapSphere(center, radius, Scratch(results.size()), mask, triggers);
     return Collect(n, results);
 }
@@ -362,6 +433,7 @@ int Physics::OverlapSphere(Vec3 center, float radius, std::span<Collider*> resul
 int Physics::OverlapCapsule(Vec3 point0, Vec3 point1, float radius, std::span<Collider*> results,
                             LayerMask mask, QueryTriggers triggers) {
     SyncBeforeQuery();
+    SyncQueryOnly(mask);
     int n = _world.OverlapCapsule(point0, point1, radius, Scratch(results.size()), mask, triggers);
     return Collect(n, results);
 }
@@ -369,6 +441,7 @@ int Physics::OverlapCapsule(Vec3 point0, Vec3 point1, float radius, std::span<Co
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                       LayerMask mask, QueryTriggers triggers) {
     SyncBeforeQuery();
+    SyncQueryOnly(mask);
     BodyHit found;
     if (!_world.Raycast(origin, direction, found, maxDistance, mask, triggers)) {
         return false;

@@ -64,6 +64,8 @@ public:
                  LayerMask mask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     // Moves bodies to the transforms the game has moved, and follows scale and layer changes.
+    // Query-only colliders follow later: their poses at the first query that can find them,
+    // their layers at the next step.
     void SyncTransforms();
     // One fixed step: sync, simulate, move the rigid bodies' transforms, then call
     // OnTriggerEnter/OnTriggerExit on the components of both colliders of every trigger contact
@@ -87,6 +89,10 @@ private:
     void Bind(Collider& collider);
     void Sync(Collider& collider);
     void SyncBeforeQuery();
+    void SyncQueryOnly(LayerMask mask);
+    void SyncQueryOnlyLayers();
+    void Track(Collider& collider);
+    void Untrack(Collider& collider);
     void MarkSynced(Collider& collider);
     int Collect(int count, std::span<Collider*> results);
     std::span<PhysicsBody*> Scratch(size_t size);
@@ -97,7 +103,12 @@ private:
     bool _autoSync = true;
     std::uint32_t _nextGroup = 1;
     std::uint64_t _syncedWrites = 0;
+    std::uint64_t _probeSyncedWrites = 0;
+    bool _probesStale = true;
     std::vector<Collider*> _colliders;
+    // The same colliders split by how they are synced.
+    std::vector<Collider*> _simulated;
+    std::vector<Collider*> _queryOnly;
     std::vector<Rigidbody*> _rigidbodies;
     std::vector<PhysicsBody*> _scratch;
     Subscription _step;

@@ -49,6 +49,7 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, std::uint32_t id, const BodyDesc& 
       _type(desc.type),
       _layer(desc.layer),
       _isTrigger(desc.isTrigger),
+      _queryOnly(desc.queryOnly),
       _shape(desc.shape),
       _scale(desc.scale),
       _scaled(desc.shape.Scaled(desc.scale)),
@@ -77,7 +78,12 @@ PhysicsBody::~PhysicsBody() {
 }
 
 void PhysicsBody::AddToWorld() {
-    if (_inWorld || !_enabled) {
+    if (InWorld() || !_enabled) {
+        return;
+    }
+    if (_queryOnly) {
+        _world->AddProbe(*this);
+        RefreshProbeBounds();
         return;
     }
     auto& world = _world->Internals().world;
@@ -90,6 +96,10 @@ void PhysicsBody::AddToWorld() {
 }
 
 void PhysicsBody::RemoveFromWorld() {
+    if (_probeIndex >= 0) {
+        _world->RemoveProbe(*this);
+        return;
+    }
     if (!_inWorld) {
         return;
     }
@@ -159,7 +169,7 @@ void PhysicsBody::ApplyFlags() {
 }
 
 void PhysicsBody::Rebuild(Vec3 position, Quat rotation) {
-    bool wasInWorld = _inWorld;
+    bool wasInWorld = InWorld();
     RemoveFromWorld();
     auto oldShape = std::move(_btShape);
     _btShape = MakeShape(_scaled);
@@ -178,7 +188,7 @@ void PhysicsBody::SetType(BodyType type) {
     if (type == _type) {
         return;
     }
-    bool wasInWorld = _inWorld;
+    bool wasInWorld = InWorld();
     RemoveFromWorld();
     _type = type;
     ApplyFlags();
@@ -191,7 +201,7 @@ void PhysicsBody::SetLayer(int layer) {
     if (layer == _layer) {
         return;
     }
-    bool wasInWorld = _inWorld;
+    bool wasInWorld = InWorld();
     RemoveFromWorld();
     _layer = layer;
     if (wasInWorld) {
@@ -203,12 +213,31 @@ void PhysicsBody::SetGroup(std::uint32_t group) {
     if (group == _group) {
         return;
     }
-    bool wasInWorld = _inWorld;
+    bool wasInWorld = InWorld();
     RemoveFromWorld();
     _group = group;
     if (wasInWorld) {
         AddToWorld();
     }
+}
+
+void PhysicsBody::SetQueryOnly(bool queryOnly) {
+    if (queryOnly == _queryOnly) {
+        return;
+    }
+    bool wasInWorld = InWorld();
+    RemoveFromWorld();
+    _queryOnly = queryOnly;
+    if (wasInWorld) {
+        AddToWorld();
+    }
+}
+
+void PhysicsBody::RefreshProbeBounds() {
+    btVector3 lo, hi;
+    _btShape->getAabb(_btBody->getWorldTransform(), lo, hi);
+    _probeMin = FromBt(lo);
+    _probeMax = FromBt(hi);
 }
 
 void PhysicsBody::SetTrigger(bool isTrigger) {
@@ -268,6 +297,8 @@ void PhysicsBody::SetPose(Vec3 position, Quat rotation) {
     _pendingRotation.reset();
     if (_inWorld) {
         _world->Internals().world.updateSingleAabb(_btBody.get());
+    } else if (_probeIndex >= 0) {
+        RefreshProbeBounds();
     }
 }
 
@@ -287,7 +318,7 @@ void PhysicsBody::ApplyPendingMove() {
     Quat rotation = _pendingRotation.value_or(Rotation());
     _pendingPosition.reset();
     _pendingRotation.reset();
-    if (_type == BodyType::Kinematic) {
+    if (_type == BodyType::Kinematic && _inWorld) {
         // Only the target changes: the step derives the sweep velocity from the old pose.
         btTransform t(ToBt(rotation), ToBt(position + rotation * _scaled.center));
         _btBody->setWorldTransform(t);

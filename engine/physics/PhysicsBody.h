@@ -41,6 +41,8 @@ struct BodyDesc {
     Vec3 scale = Vec3::One();
     int layer = 0;
     bool isTrigger = false;
+    // Found by queries only (see PhysicsBody::SetQueryOnly).
+    bool queryOnly = false;
     float mass = 1.0f;
     bool useGravity = true;
     RotationLock rotationLock = RotationLock::None;
@@ -73,6 +75,11 @@ public:
     // trigger contacts end without exit reports.
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
+    // A query-only body is kept out of the simulation: it has no pairs, contacts or trigger
+    // reports and nothing collides with it, but the world's queries find it like any other
+    // body. Many of them cost the step nothing.
+    bool IsQueryOnly() const { return _queryOnly; }
+    void SetQueryOnly(bool queryOnly);
     std::uint32_t Group() const { return _group; }
     void SetGroup(std::uint32_t group);
 
@@ -124,6 +131,9 @@ private:
     void Rebuild(Vec3 position, Quat rotation);
     void AddToWorld();
     void RemoveFromWorld();
+    // In the simulation, or listed among the query-only bodies.
+    bool InWorld() const { return _inWorld || _probeIndex >= 0; }
+    void RefreshProbeBounds();
     void ApplyPendingMove();
     void ApplyFlags();
 
@@ -134,6 +144,10 @@ private:
     bool _isTrigger;
     bool _enabled = true;
     bool _inWorld = false;
+    bool _queryOnly = false;
+    // Its place in the world's list of query-only bodies, -1 when not listed; and its box there.
+    int _probeIndex = -1;
+    Vec3 _probeMin, _probeMax;
     CollisionShape _shape;
     Vec3 _scale;
     CollisionShape _scaled;

@@ -34,8 +34,22 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         if (count >= out.size()) {
             return false;
         }
+        // A body's proxy carries its layer's bit as its group, so the layer test needs nothing
+        // but the proxy; a trigger is one that has no contact response.
+        if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) {
+            return false;
+        }
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return BodyMatches(BodyOf(object), mask, hitTriggers);
+        return hitTriggers ||
+               (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
+    }
+
+    void Record(PhysicsBody* body) {
+        if (QueryStamp(*body) == stamp) {
+            return;
+        }
+        QueryStamp(*body) = stamp;
+        out[count++] = body;
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
@@ -46,16 +60,15 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* other = wrap0->getCollisionObject() == query
                                              ? wrap1->getCollisionObject()
                                              : wrap0->getCollisionObject();
-        PhysicsBody* body = BodyOf(other);
-        if (body == nullptr || QueryStamp(*body) == stamp) {
-            return 0;
+        if (PhysicsBody* body = BodyOf(other)) {
+            Record(body);
         }
-        QueryStamp(*body) = stamp;
-        out[count++] = body;
         return 0;
     }
 
     static std::uint32_t& QueryStamp(PhysicsBody& body) { return PhysicsQueryAccess::Stamp(body); }
+
+    bool Full() const { return count >= out.size(); }
 
     const btCollisionObject* query;
     std::span<PhysicsBody*> out;
@@ -172,7 +185,7 @@ void PhysicsWorld::ForgetContacts(PhysicsBody* body, bool destroyed) {
 
 void PhysicsWorld::Step(float dt) {
     for (auto& body : _bodies) {
-        if (body->_inWorld) {
+        if (body->InWorld()) {
             body->ApplyPendingMove();
         }
     }
@@ -221,6 +234,54 @@ void PhysicsWorld::ComputeTriggerContacts() {
     std::swap(_contacts, _scratch);
 }
 
+void PhysicsWorld::AddProbe(PhysicsBody& body) {
+    body._probeIndex = static_cast<int>(_probes.size());
+    _probes.push_back(&body);
+    if (_probesPerLayer[static_cast<size_t>(body._layer)]++ == 0) {
+        _probeLayers |= LayerBit(body._layer);
+    }
+}
+
+void PhysicsWorld::RemoveProbe(PhysicsBody& body) {
+    auto index = static_cast<size_t>(body._probeIndex);
+    PhysicsBody* last = _probes.back();
+    _probes[index] = last;
+    last->_probeIndex = static_cast<int>(index);
+    _probes.pop_back();
+    body._probeIndex = -1;
+    if (--_probesPerLayer[static_cast<size_t>(body._layer)] == 0) {
+        _probeLayers &= ~LayerBit(body._layer);
+    }
+}
+
+// The query-only bodies the query object touches, through the same callback as the world's
+// bodies: a box test first, then Bullet's pair test for the ones whose boxes meet.
+template <typename Callback>
+void PhysicsWorld::TestProbes(Callback& callback, LayerMask mask, bool hitTriggers) {
+    if ((mask & _probeLayers) == 0) {
+        return;
+    }
+    Impl& impl = *_impl;
+    btVector3 lo, hi;
+    impl.queryObject.getCollisionShape()->getAabb(impl.queryObject.getWorldTransform(), lo, hi);
+    Vec3 qmin = FromBt(lo), qmax = FromBt(hi);
+    for (PhysicsBody* probe : _probes) {
+        if (callback.Full()) {
+            return;
+        }
+        if (!BodyMatches(probe, mask, hitTriggers)) {
+            continue;
+        }
+        const Vec3& pmin = probe->_probeMin;
+        const Vec3& pmax = probe->_probeMax;
+        if (pmin.x > qmax.x || pmax.x < qmin.x || pmin.y > qmax.y || pmax.y < qmin.y ||
+            pmin.z > qmax.z || pmax.z < qmin.z) {
+            continue;
+        }
+        impl.world.contactPairTest(&impl.queryObject, probe->_btBody.get(), callback);
+    }
+}
+
 bool PhysicsWorld::HitsTriggers(QueryTriggers triggers) const {
     switch (triggers) {
         case QueryTriggers::Collide:
@@ -240,11 +301,14 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<PhysicsBody
     }
     Impl& impl = *_impl;
     impl.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
-    impl.queryObject.setCollisionShape(&impl.querySphere);
-    impl.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    if (impl.queryObject.getCollisionShape() != &impl.querySphere) {
+        impl.queryObject.setCollisionShape(&impl.querySphere);
+    }
+    impl.queryObject.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), ToBt(center)));
     OverlapCallback callback(&impl.queryObject, results, mask, HitsTriggers(triggers),
                              ++_queryStamp);
     impl.world.contactTest(&impl.queryObject, callback);
+    TestProbes(callback, mask, callback.hitTriggers);
     return static_cast<int>(callback.count);
 }
 
@@ -261,12 +325,15 @@ int PhysicsWorld::OverlapCapsule(Vec3 point0, Vec3 point1, float radius,
     }
     Impl& impl = *_impl;
     impl.queryCapsule.Resize(std::max(radius, 1e-4f), length * 0.5f);
-    impl.queryObject.setCollisionShape(&impl.queryCapsule);
+    if (impl.queryObject.getCollisionShape() != &impl.queryCapsule) {
+        impl.queryObject.setCollisionShape(&impl.queryCapsule);
+    }
     btQuaternion turn = shortestArcQuat(btVector3(0, 1, 0), ToBt(axis / length));
     impl.queryObject.setWorldTransform(btTransform(turn, ToBt((point0 + point1) * 0.5f)));
     OverlapCallback callback(&impl.queryObject, results, mask, HitsTriggers(triggers),
                              ++_queryStamp);
     impl.world.contactTest(&impl.queryObject, callback);
+    TestProbes(callback, mask, callback.hitTriggers);
     return static_cast<int>(callback.count);
 }
 
@@ -293,6 +360,24 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, BodyHit& hit, float maxD
     btVector3 to = ToBt(origin + dir * maxDistance);
     RayCallback callback(from, to, origin, mask, HitsTriggers(triggers));
     _impl->world.rayTest(from, to, callback);
+    if ((mask & _probeLayers) != 0) {
+        btTransform fromT(btQuaternion::getIdentity(), from);
+        btTransform toT(btQuaternion::getIdentity(), to);
+        for (PhysicsBody* probe : _probes) {
+            if (!BodyMatches(probe, mask, callback.hitTriggers)) {
+                continue;
+            }
+            btScalar fraction = callback.m_closestHitFraction;
+            btVector3 normal;
+            if (!btRayAabb(from, to, ToBt(probe->_probeMin), ToBt(probe->_probeMax), fraction,
+                           normal)) {
+                continue;
+            }
+            btRigidBody* object = probe->_btBody.get();
+            btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+        }
+    }
     if (!callback.hasHit()) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/PhysicsBody.h"
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <span>
@@ -52,6 +53,8 @@ public:
     // step are being walked: its entries there become null.
     void DestroyBody(PhysicsBody* body);
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
+    // The layers that hold at least one enabled query-only body.
+    LayerMask QueryOnlyLayers() const { return _probeLayers; }
 
     // One simulation step of `dt` seconds, then the trigger contacts are compared with those of
     // the step before.
@@ -84,6 +87,10 @@ public:
 private:
     friend class PhysicsBody;
     bool HitsTriggers(QueryTriggers triggers) const;
+    void AddProbe(PhysicsBody& body);
+    void RemoveProbe(PhysicsBody& body);
+    template <typename Callback>
+    void TestProbes(Callback& callback, LayerMask mask, bool hitTriggers);
     void ForgetContacts(PhysicsBody* body, bool destroyed);
     void ComputeTriggerContacts();
 
@@ -94,6 +101,10 @@ private:
     std::uint32_t _queryStamp = 0;
     std::unique_ptr<Impl> _impl;
     std::vector<std::unique_ptr<PhysicsBody>> _bodies;
+    // The enabled query-only bodies, outside Bullet's world; the queries test them one by one.
+    std::vector<PhysicsBody*> _probes;
+    std::array<int, 32> _probesPerLayer{};
+    LayerMask _probeLayers = 0;
     std::vector<BodyPair> _contacts;
     std::vector<BodyPair> _scratch;
     std::vector<BodyPair> _enters;

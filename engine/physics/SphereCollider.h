@@ -15,7 +15,7 @@ public:
 
     static void DeclareFields(FieldTable<SphereCollider>& f) {
         f.Base<Collider>();
-        f.Field("radius", &SphereCollider::radius);
+        f.Field("radius", &SphereCollider::radius).Min(0);
     }
 
 private:

@@ -36,16 +36,16 @@ struct FieldCodec<FloatRange> : PlainCopy<FloatRange> {
             float lo, hi;
             {
                 ReadContext::PathScope scope(ctx, size_t{0});
-                lo = static_cast<float>(ctx.ReadNumber(ctx.ArrayAt(v, 0)));
+                lo = ctx.ReadFloat(ctx.ArrayAt(v, 0));
             }
             {
                 ReadContext::PathScope scope(ctx, size_t{1});
-                hi = static_cast<float>(ctx.ReadNumber(ctx.ArrayAt(v, 1)));
+                hi = ctx.ReadFloat(ctx.ArrayAt(v, 1));
             }
             out = {lo, hi};
             return;
         }
-        out = FloatRange(static_cast<float>(ctx.ReadNumber(v)));
+        out = FloatRange(ctx.ReadFloat(v));
     }
 
 private:

@@ -499,7 +499,8 @@ void TweenManager::Begin(Slot& s) {
         return;
     }
     // Each offset points roughly away from the previous one, turned by up to `randomness`.
-    Random& random = _runtime->Rng();
+    // A shake is a look: it must not draw from (and shift) the simulation's sequence.
+    Random& random = _runtime->CosmeticRng();
     Vec3 strength = s.to.AsVec3();
     Vec3 direction = RandomDirection(random);
     s.points.clear();

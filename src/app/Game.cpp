@@ -1,5 +1,6 @@
 #include "src/app/Game.h"
 #include "src/app/DebugViews.h"
+#include "src/app/Replay.h"
 #include "src/app/UiGalleryDriver.h"
 #include "src/app/Window.h"
 
@@ -21,14 +22,18 @@
 #include "src/audio/RegisterTypes.h"
 #include "src/backend/BackendTypes.h"
 #include "src/composition/Composition.h"
+#include "src/composition/ProjectInitializer.h"
 #include "src/composition/ProjectTypes.h"
 #include "src/data/CurrencyData.h"
+#include "src/data/PersistentData.h"
 #include "src/data/SaveManager.h"
 #include "src/debug/DebugOptions.h"
 #include "src/gameplay/combat/HeroConfigData.h"
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/StageTypes.h"
+#include "src/gameplay/stage/StateHash.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
+#include "src/home/RegisterTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/ui/RegisterTypes.h"
 
@@ -95,7 +100,7 @@ void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(std::ifstream(file));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         throw Engine::AssetError(display + ": not valid JSON: " + e.what());
     }
     Engine::Physics::Instance().SetCollisionMatrix(
@@ -123,6 +128,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<UiGalleryDriver>();
     Engine::ClassRegistry::Register<UiGalleryToast>();
     Rollshot::Stage::RegisterBehaviourTypes();
+    Rollshot::Home::RegisterHomeTypes();
 }
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
@@ -131,6 +137,12 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 }
 
 int RunGame(const Options& options) {
+    std::optional<RunReplay> replay;
+    try {
+        replay.emplace(options, FindAssets(options), kFirstScene);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
     std::unique_ptr<Engine::Platform> platform;
     Engine::Platform* window = nullptr;
     if (!options.headless) {
@@ -141,13 +153,31 @@ int RunGame(const Options& options) {
             return Fail(e.what());
         }
     }
-    Engine::Runtime runtime(std::move(platform));
     try {
-        runtime.SetPersistentDataPath(FindDataDir(options, window != nullptr));
+        platform = replay->Wrap(std::move(platform));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    if (options.seed) {
+    Engine::Runtime runtime(std::move(platform));
+    try {
+        runtime.SetPersistentDataPath(replay->DataDir(FindDataDir(options, window != nullptr)));
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    if (auto problem = Rollshot::Data::CheckDataDirectory(runtime.PersistentDataPath())) {
+        std::string where = runtime.PersistentDataPath().string();
+        if (options.dataDir || std::getenv("ROLLSHOT_DATA_DIR")) {
+            // The player chose the place: a wrong choice is theirs to fix before playing.
+            return Fail("cannot keep progress in " + where + ": " + *problem);
+        }
+        // The platform's own place is unusable: play on, said once, that nothing is kept.
+        std::fprintf(stderr, "rollshot: progress will not be saved: cannot write to %s: %s\n",
+                     where.c_str(), problem->c_str());
+        Rollshot::Data::SaveManager::SetWritingDisabled(true);
+    }
+    if (replay->Recording() || replay->Replaying()) {
+        runtime.Rng().Seed(replay->Seed());
+    } else if (options.seed) {
         runtime.Rng().Seed(*options.seed);
     }
     RegisterGameTypes();
@@ -161,13 +191,21 @@ int RunGame(const Options& options) {
         InstallWindowDevices(*window);
     }
     InstallStartupHooks(runtime);
+    try {
+        replay->Prepare(runtime);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 
-    std::string scene = options.scene.value_or(kFirstScene);
+    std::string scene = replay->Replaying() ? replay->Scene() : options.scene.value_or(kFirstScene);
     if (!assets.HasScene(scene)) {
         return Fail("no scene \"" + scene + "\" in " + (assets.Root() / "scenes").string());
     }
     try {
         LoadCollisionMatrix(assets);
+        // Read before any scene: a broken project template stops the start here, with its file
+        // and field, instead of inside a context's callback where the game would run on.
+        assets.FindResource(Rollshot::Composition::ProjectInitializer::ProjectFilename);
         Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
         Rollshot::Debug::DebugOptions::OnStartup();
@@ -180,6 +218,20 @@ int RunGame(const Options& options) {
         while (!runtime.QuitRequested()) {
             runtime.Frame();
         }
+    }
+    std::optional<uint64_t> endHash;
+    if (Rollshot::Stage::RunStateHash* hash = Rollshot::Stage::RunStateHash::Find()) {
+        endHash = hash->Log("end of run");
+    }
+    std::string replayFault;
+    try {
+        replayFault = replay->Finish(endHash);
+    } catch (const std::exception& e) {
+        replayFault = e.what();
+    }
+    if (!replayFault.empty()) {
+        runtime.Quit();
+        return Fail(replayFault);
     }
     if (options.screenshot) {
         try {

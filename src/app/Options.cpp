@@ -15,7 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
     return "usage: rollshot [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
-           "                [--screenshot FILE] [--assets DIR]";
+           "                [--screenshot FILE] [--assets DIR] [--record FILE]\n"
+           "       rollshot [--headless] --replay FILE [--assets DIR]";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -80,6 +81,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.assetsDir = *v;
+        } else if (arg == "--record" || arg == "--replay") {
+            const std::string* v = value("a file name");
+            if (!v) {
+                return result;
+            }
+            (arg == "--record" ? o.recordFile : o.replayFile) = *v;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;
@@ -87,6 +94,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && o.screenshot) {
         result.error = "--screenshot needs a window; leave out --headless";
+    } else if (o.recordFile && o.replayFile) {
+        result.error = "--record and --replay cannot go together";
+    } else if (o.replayFile && (o.scene || o.seed || o.frames || o.dataDir)) {
+        result.error =
+            "--replay takes the scene, seed, length and saved data from its file; leave out "
+            "--scene, --seed, --frames and --data-dir";
     }
     return result;
 }

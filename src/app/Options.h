@@ -16,6 +16,8 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
     std::optional<std::string> assetsDir;
+    std::optional<std::string> recordFile;  // the run's inputs go there
+    std::optional<std::string> replayFile;  // the run replays these inputs
     bool help = false;
 };
 

@@ -49,7 +49,8 @@ void AudioManager::Play(const AudioData& audioData) {
     AudioController* controller = _pool->Get();
     controller->GetSceneObject().SetActive(true);
 
-    Engine::Random& random = Engine::Random::Instance();
+    // Not the simulation's source: whether a sound plays must not change the run.
+    Engine::Random& random = Engine::Random::Cosmetic();
     const auto& clips = audioData.Clips();
     // An asset without clips fails here; the controller, not playing, comes back next frame.
     const Engine::AudioClip* clip =

@@ -1,7 +1,6 @@
 #include "src/composition/InjectTypeCache.h"
 
 #include "src/composition/InjectableTypes.h"
-#include "src/composition/InjectionException.h"
 
 namespace Rollshot::Composition {
 
@@ -9,12 +8,12 @@ std::span<const InjectFieldInfo> InjectTypeCache::GetInjectFieldInfos(Engine::Ty
     if (auto it = fieldInfoCache.find(type); it != fieldInfoCache.end()) {
         return *it->second;
     }
+    // A class nobody registered declares no injection points: its objects are ready at once.
     InjectableTypes::Builder builder = InjectableTypes::Find(type);
-    if (!builder) {
-        throw InjectionException("Class " + type.Name() + " is not registered for injection");
-    }
     fieldInfoBuffer.clear();
-    builder(fieldInfoBuffer);
+    if (builder) {
+        builder(fieldInfoBuffer);
+    }
     auto infos = std::make_unique<const std::vector<InjectFieldInfo>>(fieldInfoBuffer);
     const auto& stored = *fieldInfoCache.emplace(type, std::move(infos)).first->second;
     return stored;

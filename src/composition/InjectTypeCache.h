@@ -13,8 +13,8 @@ namespace Rollshot::Composition {
 // The injection points of each concrete class, worked out once and then served from here.
 class InjectTypeCache {
 public:
-    // The points of `type` and its bases, its own first. Throws InjectionException for a class
-    // that was never registered.
+    // The points of `type` and its bases, its own first; none for a class that was never
+    // registered.
     std::span<const InjectFieldInfo> GetInjectFieldInfos(Engine::TypeKey type);
 
 private:

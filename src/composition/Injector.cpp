@@ -160,6 +160,7 @@ void Injector::Inject(const ObjectRef& obj) {
         throw std::invalid_argument("Cannot inject a null " + obj.Type().Name());
     }
     ObjectRef self = obj.AsClass();
+    DropDeadPending();
     for (const InjectFieldInfo& info : _injectTypeCache.GetInjectFieldInfos(self.Class())) {
         TryResolveField(self, info);
     }

@@ -61,8 +61,22 @@ public:
     void* ClassAddress() const { return _classAddress; }
     IInjectionReady* Ready() const { return _ready; }
     IUnbind* Unbinder() const { return _unbind; }
-    // Same object (whatever type it is seen as).
-    bool SameObject(const ObjectRef& other) const { return _classAddress == other._classAddress; }
+    // Same object (whatever type it is seen as). A tracked object is told apart from one made
+    // later at the same address by its life token or owner.
+    bool SameObject(const ObjectRef& other) const {
+        if (_classAddress != other._classAddress || _tracking != other._tracking) {
+            return false;
+        }
+        switch (_tracking) {
+            case Tracking::Token:
+                return !_token.owner_before(other._token) && !other._token.owner_before(_token);
+            case Tracking::Owner:
+                return !_owner.owner_before(other._owner) && !other._owner.owner_before(_owner);
+            case Tracking::None:
+                break;
+        }
+        return true;
+    }
 
     // The object's memory is still there (untracked objects: assumed).
     bool Exists() const {

@@ -18,4 +18,23 @@ std::string PersistentDataPath() {
     return path;
 }
 
+std::optional<std::string> CheckDataDirectory(const std::filesystem::path& directory) {
+    FileSystem& fs = FileSystem::Native();
+    try {
+        if (fs.IsFile(directory)) {
+            return std::string("it is a file");
+        }
+        fs.CreateDirectories(directory);
+        // Writing is the only sure test: permissions, read-only mounts and full disks all differ.
+        std::filesystem::path probe = directory / ".rollshot-write-check";
+        auto file = fs.OpenForWrite(probe);
+        file->Write("ok");
+        file->Close();
+        fs.Remove(probe);
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
 }  // namespace Rollshot::Data

@@ -9,7 +9,7 @@ std::string Save::ToJson() const {
     WriteMembers(object);
     // Text that is not valid UTF-8 (an id from a damaged source) is replaced rather than making
     // the record unwritable.
-    return object.dump(-1, ' ', false, SaveJson::error_handler_t::replace);
+    return WithDecimalPoints(object.dump(-1, ' ', false, SaveJson::error_handler_t::replace));
 }
 
 void Save::FillFromJson(std::string_view text) {

@@ -15,6 +15,46 @@ double StoredFloat(float value) {
     return std::strtod(fmt::format("{}", value).c_str(), nullptr);
 }
 
+std::string WithDecimalPoints(std::string text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[++i];
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out += c;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = text.find_first_not_of("0123456789+-.eE", i);
+            std::string_view number(text.data() + i,
+                                    (end == std::string::npos ? text.size() : end) - i);
+            size_t e = number.find_first_of("eE");
+            if (e != std::string_view::npos && number.find('.') == std::string_view::npos) {
+                out.append(number.substr(0, e));
+                out += ".0";
+                out.append(number.substr(e));
+            } else {
+                out.append(number);
+            }
+            i += number.size() - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 namespace SaveValue {
 namespace {
 

@@ -15,6 +15,10 @@ using SaveJson = nlohmann::ordered_json;
 // whole values with a decimal point ("0.1", "120.0", "16777216.0").
 double StoredFloat(float value);
 
+// Compact JSON text with a decimal point in every number written in exponent form: "1e+30"
+// becomes "1.0e+30", as whole values below the exponent range are written "120.0".
+std::string WithDecimalPoints(std::string text);
+
 // Readers of stored values. `where` names the value for messages ("Heroes[\"ranger\"].Level");
 // a value of the wrong kind or out of range throws SaveFormatError.
 namespace SaveValue {

@@ -88,8 +88,20 @@ void SaveManager::Save() {
     WriteDirty();
 }
 
+namespace {
+bool s_writingDisabled = false;
+}  // namespace
+
+void SaveManager::SetWritingDisabled(bool disabled) {
+    s_writingDisabled = disabled;
+}
+
+bool SaveManager::WritingDisabled() {
+    return s_writingDisabled;
+}
+
 void SaveManager::WriteDirty() {
-    if (!autoSave) {
+    if (!autoSave || s_writingDisabled) {
         return;
     }
     for (const auto& info : _saves) {

@@ -56,6 +56,11 @@ public:
 
     const std::vector<std::unique_ptr<SaveInfo>>& Saves() const { return _saves; }
 
+    // Set at start-up when the data directory cannot be written and the player has been told:
+    // the game plays on and writes nothing, rather than failing at every pass.
+    static void SetWritingDisabled(bool disabled);
+    static bool WritingDisabled();
+
     void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;

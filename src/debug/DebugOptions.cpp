@@ -16,6 +16,8 @@
 #include "src/gameplay/stage/EnemyController.h"
 #include "src/gameplay/stage/EnemyManager.h"
 #include "src/gameplay/stage/RoomManager.h"
+#include "src/home/HomeManager.h"
+#include "src/home/SagaMapController.h"
 #include "src/input/SingleJoystick.h"
 #include "src/toolbox/CollectionPools.h"
 #include "src/toolbox/Lifecycle.h"
@@ -105,7 +107,21 @@ void DebugOptions::ApplyStage() {
     for (int i = player->PlayerSave().TopStageIndex(); i < StageIndex; ++i) {
         player->IncrementTopStage();
     }
-    // The home screen's unlocks and stage map follow the new top stage once home exists.
+    if (auto* home = Toolbox::FindInLoadedScenes<Home::HomeManager>()) {
+        home->RefreshHeroUnlocked();
+    }
+    if (auto* map = Toolbox::FindInLoadedScenes<Home::SagaMapController>()) {
+        map->Clear();
+        // Rebuilt once the cleared nodes are gone; the map may be gone by then too.
+        Engine::Runtime* runtime = &Engine::Runtime::Instance();
+        Toolbox::Lifecycle::OnNextFrame.SubscribeForever([runtime] {
+            auto* player = Require<Data::PlayerModel>("player model", "ApplyStage");
+            if (auto* rebuilt = Toolbox::FindInLoadedScenes<Home::SagaMapController>(*runtime);
+                rebuilt && player) {
+                rebuilt->Init(player->PlayerSave().TopStageIndex());
+            }
+        });
+    }
 }
 
 void DebugOptions::KillAllEnemies() {

@@ -11,7 +11,7 @@ public:
     // exception and the next one still runs. Nothing reaches the caller.
     template <typename... Args>
     static void SafeInvoke(const AtomicEvent<Args...>& action, Args... args) {
-        action.RaiseEach([](const std::exception& e) { Engine::Log::Exception(e); }, args...);
+        action.RaiseEach([] { Engine::Log::CurrentException(); }, args...);
     }
 
     // The same over a list of callbacks taken out of an event (one-shot lists).
@@ -20,8 +20,8 @@ public:
         for (const auto& slot : slots) {
             try {
                 slot.callback();
-            } catch (const std::exception& e) {
-                Engine::Log::Exception(e);
+            } catch (...) {
+                Engine::Log::CurrentException();
             }
         }
     }

@@ -43,16 +43,16 @@ public:
             slot.callback(args...);
         }
     }
-    // Calls every subscriber of the snapshot; `onError` receives each exception, the raise goes
-    // on with the next subscriber.
+    // Calls every subscriber of the snapshot; `onError` runs inside the handler of each exception,
+    // of whatever type, and the raise goes on with the next subscriber.
     template <typename OnError>
     void RaiseEach(OnError&& onError, Args... args) const {
         Reading reading(*_core);
         for (const Slot& slot : reading.list->slots) {
             try {
                 slot.callback(args...);
-            } catch (const std::exception& e) {
-                onError(e);
+            } catch (...) {
+                onError();  // inside the handler: it can look at the exception
             }
         }
     }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <queue>
+#include <stack>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -14,9 +17,9 @@
 
 namespace Rollshot::Toolbox {
 
-// Temporary lists, hash sets and dictionaries for the length of one operation, reused so that
-// per-frame code allocates nothing once warm. Take one through ListPool, HashSetPool or
-// DictionaryPool; the handle gives it back when it goes out of scope (or on Dispose()). A given
+// Temporary lists, hash sets, dictionaries, stacks and queues for the length of one operation,
+// reused so that per-frame code allocates nothing once warm. Take one through ListPool, HashSetPool
+// or DictionaryPool; the handle gives it back when it goes out of scope (or on Dispose()). A given
 // back collection is cleared and keeps its capacity; the most recently given back is handed out
 // first. Main thread only.
 class CollectionPools {
@@ -70,6 +73,33 @@ public:
     private:
         friend class CollectionPools;
         Dictionary() = default;
+    };
+
+    // Last in, first out, over a vector (its capacity stays when it is given back).
+    template <typename T>
+    class Stack final : public std::stack<T, std::vector<T>>, public Poolable<Stack<T>> {
+    public:
+        Stack(const Stack&) = delete;
+        Stack& operator=(const Stack&) = delete;
+        void clear() { this->c.clear(); }
+        size_t capacity() const { return this->c.capacity(); }
+
+    private:
+        friend class CollectionPools;
+        Stack() = default;
+    };
+
+    // First in, first out.
+    template <typename T>
+    class Queue final : public std::queue<T, std::deque<T>>, public Poolable<Queue<T>> {
+    public:
+        Queue(const Queue&) = delete;
+        Queue& operator=(const Queue&) = delete;
+        void clear() { this->c.clear(); }
+
+    private:
+        friend class CollectionPools;
+        Queue() = default;
     };
 
     // The scope guard of a taken collection.
@@ -132,6 +162,15 @@ public:
     template <typename K, typename V>
     static Handle<Dictionary<K, V>> GetDictionary() {
         return Handle<Dictionary<K, V>>(Take<Dictionary<K, V>>());
+    }
+    // Stacks and queues have no entry point of their own; nothing in the game takes one yet.
+    template <typename T>
+    static Handle<Stack<T>> GetStack() {
+        return Handle<Stack<T>>(Take<Stack<T>>());
+    }
+    template <typename T>
+    static Handle<Queue<T>> GetQueue() {
+        return Handle<Queue<T>>(Take<Queue<T>>());
     }
     // A repeated key throws (the dictionary goes back to the pool).
     template <typename K, typename V, typename Range>

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -38,6 +39,7 @@ public:
                     }
                 });
             found = _pools.emplace(&prefab, std::move(pool)).first;
+            _creationOrder.push_back(found->second.get());
         }
         Pool& pool = *found->second;
         for (;;) {
@@ -68,9 +70,12 @@ public:
 
     // Destroys every instance of every template, handed out or idle, and forgets the templates.
     void Clear() {
-        for (auto& [prefab, pool] : _pools) {
+        // In the order the templates came, not the map's (which follows addresses): what is
+        // destroyed first must be the same in every run.
+        for (Pool* pool : _creationOrder) {
             pool->ClearPool();
         }
+        _creationOrder.clear();
         _pools.clear();
         _activePrefabs.clear();
     }
@@ -84,6 +89,7 @@ private:
         Rollshot::Toolbox::Detail::RecyclingAllocator<std::pair<const T* const, Pool*>>>;
 
     std::unordered_map<const T*, std::unique_ptr<Pool>> _pools;
+    std::vector<Pool*> _creationOrder;
     ActiveMap _activePrefabs;
 };
 

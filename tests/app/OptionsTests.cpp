@@ -6,7 +6,7 @@ using Rollshot::App::ParseOptions;
 
 TEST(OptionsTest, ReadsEveryOption) {
     auto r = ParseOptions({"--headless", "--scene", "Sandbox", "--frames", "120", "--seed", "7",
-                           "--data-dir", "/tmp/x", "--assets", "a"});
+                           "--data-dir", "/tmp/x", "--assets", "a", "--record", "run.rsir"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.scene, "Sandbox");
@@ -14,6 +14,8 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.assetsDir, "a");
+    EXPECT_EQ(r.options.recordFile, "run.rsir");
+    EXPECT_EQ(ParseOptions({"--replay", "bug.rsir"}).options.replayFile, "bug.rsir");
 }
 
 TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
@@ -30,6 +32,11 @@ TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
         {{"--seed", "-3"}, "--seed needs a whole number, not '-3'"},
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot needs a window; leave out --headless"},
+        {{"--record"}, "--record needs a file name"},
+        {{"--record", "a", "--replay", "b"}, "--record and --replay cannot go together"},
+        {{"--replay", "b", "--seed", "3"},
+         "--replay takes the scene, seed, length and saved data from its file; leave out "
+         "--scene, --seed, --frames and --data-dir"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseOptions(c.args).error, c.error);

@@ -128,17 +128,34 @@ TEST_F(AudioClipTest, ClipsMadeInCodeAreFoundByPath) {
     EXPECT_THROW(AudioClip::FromSamples("bad", 3, 22050, samples), std::invalid_argument);
 }
 
-TEST_F(AudioClipTest, MixerGroupsChainTheirVolumesAndSurviveACircle) {
+TEST_F(AudioClipTest, MixerGroupsInACircleOrOutOfRangeAreAuthoringErrors) {
     Testing::WriteText(
         Assets() / "audio/mixer/a.json",
         R"({"type": "AudioMixerGroup", "name": "A", "volume": 0.5, "parent": "@audio/mixer/b"})");
     Testing::WriteText(Assets() / "audio/mixer/b.json",
                        R"({"type": "AudioMixerGroup", "volume": 0.5, "parent": "@audio/mixer/a"})");
-    auto& a = db->Load<AudioMixerGroup>("audio/mixer/a");
-    EXPECT_EQ(a.Name(), "A");
-    float volume = a.EffectiveVolume();  // a content mistake, but no endless loop
-    EXPECT_GE(volume, 0.0f);
-    EXPECT_LT(volume, 1e-6f);
+    try {
+        db->Load<AudioMixerGroup>("audio/mixer/a");
+        FAIL() << "a circle of parents was accepted";
+    } catch (const AssetError& e) {
+        EXPECT_STREQ(e.what(),
+                     "assets/audio/mixer/a.json: parent: the groups form a circle: "
+                     "A > b > A");
+    }
+    // The group loaded on the way (it points at the one refused) went with it.
+    Testing::WriteText(Assets() / "audio/mixer/a.json",
+                       R"({"type": "AudioMixerGroup", "name": "A", "volume": 0.5})");
+    auto& b = db->Load<AudioMixerGroup>("audio/mixer/b");
+    EXPECT_FLOAT_EQ(b.EffectiveVolume(), 0.25f);
+
+    Testing::WriteText(Assets() / "audio/mixer/loud.json",
+                       R"({"type": "AudioMixerGroup", "volume": 1.5})");
+    try {
+        db->Load<AudioMixerGroup>("audio/mixer/loud");
+        FAIL() << "a volume above 1 was accepted";
+    } catch (const AssetError& e) {
+        EXPECT_STREQ(e.what(), "assets/audio/mixer/loud.json: volume: must be at most 1, not 1.5");
+    }
 }
 
 }  // namespace

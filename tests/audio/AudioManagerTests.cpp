@@ -315,3 +315,23 @@ TEST_F(AudioManagerTest, AudioButtonsPlayTheirSoundOnEveryClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sound picks its clip and pitch, but the game's own draws (loot, spawns) come out the same
+// whether it played or not: a muted game replays like a loud one.
+TEST_F(AudioManagerTest, PlayingASoundLeavesTheGamesRandomSequenceAlone) {
+    const AudioData& shot = Asset("audio/varied", R"({"type": "AudioData",
+        "clips": ["@audio/clips/a", "@audio/clips/b", "@audio/clips/c"],
+        "RandomizePitch": true, "Pitch": 0.8, "MaxPitch": 1.2})");
+    runtime.Rng().Seed(9);
+    std::vector<uint32_t> quiet = {runtime.Rng().NextUInt(), runtime.Rng().NextUInt()};
+    runtime.Rng().Seed(9);
+    shot.Play();
+    std::vector<uint32_t> loud = {runtime.Rng().NextUInt()};
+    shot.Play();
+    loud.push_back(runtime.Rng().NextUInt());
+    EXPECT_EQ(loud, quiet);
+}
+
+}  // namespace

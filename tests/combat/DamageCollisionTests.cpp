@@ -204,6 +204,64 @@ TEST_F(DamageCollisionTest, ABodyUnregisteredAndRegisteredAgainSitsOutOnePass) {
     EXPECT_EQ(manager->BodyCount(), 0);
 }
 
+TEST_F(DamageCollisionTest, AColliderRegisteredTwiceSharesItsContactsBetweenItsEntries) {
+    TestHp& enemy = Target("Enemy", {0, 0, 0});
+    TestAttack& shot = Attacker("Shot", {0, 0, 0});
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+
+    // Registered again while the contact lasts: the contact is already known to it.
+    manager->Register(ColliderOf(shot));
+    runtime.RunFrames(2);
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+    // Unregistered once: both entries sit the pass out and one goes, so the contact is new to
+    // the other in the pass after.
+    manager->Unregister(ColliderOf(shot));
+    runtime.Frame();
+    EXPECT_EQ(manager->BodyCount(), 1);
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 8);
+
+    // A new overlap of a collider with two entries hits once per entry.
+    manager->Register(ColliderOf(shot));
+    MoveTo(shot, {5, 0, 0});
+    runtime.Frame();
+    MoveTo(shot, {0, 0, 0});
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 6);
+}
+
+TEST_F(DamageCollisionTest, TheAttackerFollowsItsRootWhenMovedToAnotherUnitOrWhenItsAttackGoes) {
+    TestHp& enemy = Target("Enemy", {0, 0, 0});
+    auto unit = [this](const std::string& name, TeamData team) -> SceneObject& {
+        SceneObject& root = runtime.CreateObject(name);
+        root.AddComponent<TestTeam>().team = team;
+        root.AddComponent<TestAttack>().mode = CollisionMode::Move;
+        return root;
+    };
+    SceneObject& hero = unit("Hero", TeamData::Player);
+    SceneObject& rival = unit("Rival", TeamData::Enemy);
+    SceneObject& blade = hero.CreateChild("Blade");
+    blade.SetLayer(Layers::NameToLayer("Projectile"));
+    manager->Register(blade.AddComponent<SphereCollider>());
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+
+    // Under a unit of the enemy's own side it no longer hits the enemy.
+    blade.GetTransform().SetParent(&rival.GetTransform());
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+
+    // Back with the hero, whose attack is then destroyed: nothing attacks.
+    blade.GetTransform().SetParent(&hero.GetTransform());
+    runtime.Frame();
+    EXPECT_FLOAT_EQ(enemy.hp, 8);
+    runtime.Destroy(*hero.GetComponent<TestAttack>());
+    runtime.RunFrames(2);
+    EXPECT_FLOAT_EQ(enemy.hp, 8);
+}
+
 TEST_F(DamageCollisionTest, AnAttackerThatCannotAttackOrIsDestroyedHitsNothing) {
     TestHp& enemy = Target("Enemy", {0, 0, 0});
     TestAttack& shot = Attacker("Shot", {0, 0, 0});
@@ -218,27 +276,25 @@ TEST_F(DamageCollisionTest, AnAttackerThatCannotAttackOrIsDestroyedHitsNothing) 
     EXPECT_EQ(manager->BodyCount(), 0);
 }
 
-TEST_F(DamageCollisionTest, ABodyWithoutATeamFailsThePassWithItsMessage) {
+TEST_F(DamageCollisionTest, ABodyWithoutATeamIsRefusedOnceAtRegistrationAndDamageGoesOn) {
     TestHp& enemy = Target("Enemy", {0, 0, 0});
     Attacker("Shot", {0, 0, 0});
     SceneObject& loner = runtime.CreateObject("Loner");
     loner.AddComponent<TestAttack>();
     auto& sphere = loner.AddComponent<SphereCollider>();
-    manager->Register(sphere);
-
     try {
-        manager->Update();
-        FAIL() << "the pass should fail";
+        manager->Register(sphere);
+        FAIL() << "registration should fail";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "a unit needs to be part of a team");
     }
-    // The rest of the pass did not run: no hit was applied.
-    EXPECT_FLOAT_EQ(enemy.hp, 10);
+    EXPECT_EQ(manager->BodyCount(), 1) << "the loner is left out";
 
-    // In a frame the engine logs it and goes on.
+    // The passes run clean: the other attacker's hit lands, nothing is said again.
     LogCapture capture;
-    runtime.Frame();
-    EXPECT_TRUE(capture.Contains(LogLevel::Exception, "a unit needs to be part of a team"));
+    runtime.RunFrames(3);
+    EXPECT_FLOAT_EQ(enemy.hp, 9);
+    EXPECT_EQ(capture.Count(LogLevel::Exception), 0);
 }
 
 TEST_F(DamageCollisionTest, ACapsuleQueryReachesItsEndSpheresCentresPlusARadius) {

@@ -57,14 +57,15 @@ protected:
             "BaseAttackPower": 2, "DefaultWeapon": "@weapons/gun"})");
     }
 
-    void MakeHero(const std::string& extra = "") {
+    void MakeHero(const std::string& extra = "", const std::string& hitCooldown = "0.5") {
         world.Write("templates/hero", R"({"name": "Hero", "components": [
             {"type": "HeroController", "body": "#", "walkSpeed": 5,
              "walkSpeedCurve": [[0, 0], [0.5, 0.4], [1, 1]], "RollTime": 0.5, "rollSpeed": 10,
              "rollDeceleration": [[0, 1], [1, 0]], "normalizedDecelerationTime": 0.6,
              "normalizedRollInputEnabledTime": 0.4, "invincibilityTimeAfterRoll": 0.3,
-             "HitCooldownTime": 0.5, "ActionDisabledTime": 0.3, "heroAimController": "#Aim",
-             "hitCollider": "#HitCollider")" +
+             "HitCooldownTime": )" + hitCooldown +
+                                          R"(, "ActionDisabledTime": 0.3,
+             "heroAimController": "#Aim", "hitCollider": "#HitCollider")" +
                                           extra + R"(},
             {"type": "Rigidbody", "upright": true, "useGravity": false},
             {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
@@ -419,6 +420,89 @@ TEST_F(HeroTest, EnemyShotsReachingTheHeroTogetherHitOnlyOnce) {
     // Its contact is registered: it does not hit while it keeps overlapping, cooldown or not.
     world.Frames(40);
     EXPECT_FLOAT_EQ(info.Hp(), 4);
+}
+
+TEST_F(HeroTest, WithoutAPositiveHitCooldownTwoShotsInOneFrameBothHit) {
+    MakeHero("", "0");
+    const auto& prefab = *world.assets->LoadTemplate("templates/bullet")
+                              .GetComponent<Rollshot::Combat::ProjectileController>();
+    for (float x : {-0.1f, 0.1f}) {
+        Rollshot::Combat::ProjectileInfo shot;
+        shot.Prefab = const_cast<Rollshot::Combat::ProjectileController*>(&prefab);
+        shot.Origin = {x, 1, 0};
+        shot.Direction = Vec3::Forward() * 0.001f;
+        shot.AttackPower = 1;
+        shot.TeamData = Rollshot::Combat::TeamData::Enemy;
+        world.projectiles->Create(shot);
+    }
+    events.clear();
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(info.Hp(), 3) << "both landed in the same frame";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "damaged"), 2);
+    EXPECT_TRUE(world.projectiles->ActiveProjectiles().empty()) << "both were told they hit";
+}
+
+TEST_F(HeroTest, StopDuringARollLetsTheRollFinishAndItsGraceEndTheProtection) {
+    MakeHero();
+    Flick(0);
+    world.Frames(5);  // 0.1 s into the roll
+    events.clear();
+    hero->Stop();
+    EXPECT_EQ(events, (std::vector<std::string>{"rollEnd"}));
+    EXPECT_TRUE(hero->IsRolling()) << "the roll's routines go on";
+    world.Frames(1);
+    EXPECT_EQ(Velocity(), Vec3::Zero()) << "no direction left to roll along";
+
+    // The roll's own end comes at 0.5 s and starts the after-roll grace...
+    int rolling = FramesWhile([&] { return hero->IsRolling(); });
+    EXPECT_NEAR((6 + rolling) * 0.02, 0.5, 0.03);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "rollEnd"), 2);
+    EXPECT_TRUE(hero->IsInvincible());
+    // ...whose end also ends the protection that Stop gave.
+    int grace = FramesWhile([&] { return hero->IsInvincible(); });
+    EXPECT_NEAR(grace * 0.02, 0.3, 0.03);
+    EXPECT_TRUE(hero->CanGetHit());
+}
+
+TEST_F(HeroTest, TheRollAndTheTimeWithoutAimingShareOneAimFlag) {
+    MakeHero();
+    auto aim = [&] { return hero->AimController()->AimEnabled(); };
+
+    // A hit early in a roll: its 0.3 s without aiming end first and turn aiming back on,
+    // though the roll goes on.
+    Flick(0);
+    world.Frames(5);  // 0.1 s
+    Hit(1);
+    EXPECT_FALSE(aim());
+    int off = FramesWhile([&] { return !aim(); });
+    EXPECT_NEAR(off * 0.02, 0.3, 0.03);
+    EXPECT_TRUE(hero->IsRolling());
+    FramesWhile([&] { return hero->IsRolling(); });
+    FramesWhile([&] { return hero->IsInvincible() || !hero->CanGetHit(); });
+
+    // A hit late in a roll: the roll's end comes first and turns aiming back on, though the
+    // time without aiming has not run out.
+    Flick(0);
+    world.Frames(20);  // 0.4 s
+    Hit(1);
+    int untilOn = FramesWhile([&] { return !aim(); });
+    EXPECT_NEAR(untilOn * 0.02, 0.1, 0.03);
+    EXPECT_FALSE(hero->IsRolling());
+    EXPECT_GT(hero->CurrentActionDisableTime(), 0) << "the time without aiming still runs";
+}
+
+TEST_F(HeroTest, ARollStartedInTheAfterRollGraceReplacesItsEnd) {
+    MakeHero();
+    Flick(0);
+    FramesWhile([&] { return hero->IsRolling(); });  // 0.5 s; the grace lasts to 0.8 s
+    world.Frames(5);                                 // 0.6 s
+    ASSERT_TRUE(hero->IsInvincible());
+    Flick(90);
+    ASSERT_TRUE(hero->IsRolling());
+    // The first grace would have ended at 0.8 s; the new roll keeps the hero invincible
+    // through its own 0.5 s and its own grace of 0.3 s.
+    int invincible = FramesWhile([&] { return hero->IsInvincible(); });
+    EXPECT_NEAR(invincible * 0.02, 0.8, 0.05);  // two waits, each rounded up to a frame
 }
 
 TEST_F(HeroTest, DeathStopsTheHeroAndReviveRestoresItsHealth) {

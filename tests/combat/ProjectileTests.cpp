@@ -89,6 +89,22 @@ TEST_F(ProjectileTest, FliesStraightInThePhysicsStepsAndLosesItsDampingEveryStep
     EXPECT_GT(shot.Trail()->PositionCount(), 0);
 }
 
+TEST_F(ProjectileTest, ItFacesItsFlightAgainAfterADampingThatTurnsItAround) {
+    // 60 a second over a step of 0.02 s takes 120 % of the velocity: it flies back, slower.
+    ProjectileController& prefab = Template(R"("speed": 10, "VelocityDamping": 60)", "reverse");
+    ProjectileController& shot = Fire(prefab, {}, Vec3::Forward());
+    world.Frames(1);
+    EXPECT_NEAR(shot.Velocity().z, -2.0f, 1e-4);
+    EXPECT_NEAR(Vec3::Angle(shot.GetTransform().Forward(), Vec3::Back()), 0, 1e-3);
+    // Launched again from the pool along another axis, it turns with that flight.
+    shot.ForceImpact();
+    world.Frames(1);
+    ProjectileController& again = Fire(prefab, {}, Vec3::Right());
+    EXPECT_EQ(&again, &shot);
+    world.Frames(1);
+    EXPECT_NEAR(Vec3::Angle(again.GetTransform().Forward(), Vec3::Left()), 0, 1e-3);
+}
+
 TEST_F(ProjectileTest, ALifetimeEndsTheFlightSilentlyAndZeroNeverDoes) {
     ProjectileController& prefab =
         Template(R"("speed": 1, "lifetime": 0.5, "ImpactVfx": "@templates/spark")");

@@ -297,16 +297,18 @@ TEST_F(InjectorTest, InjectionGoesByTheRunTimeClass) {
     EXPECT_EQ(v._b, &b);
 }
 
-TEST_F(InjectorTest, AnUnregisteredRunTimeClassIsAClearError) {
-    class Unregistered : public BaseView {};
+TEST_F(InjectorTest, AnUnregisteredRunTimeClassHasNoInjectionPointsAndIsReadyAtOnce) {
+    class Unregistered : public BaseView, public IInjectionReady {
+    public:
+        void OnReady() override { g_events.push_back("unregistered:ready"); }
+    };
     Unregistered v;
     BaseView* seenAsBase = &v;
-    try {
-        injector.Inject(seenAsBase);
-        FAIL();
-    } catch (const InjectionException& e) {
-        EXPECT_STREQ(e.what(), "Class Unregistered is not registered for injection");
-    }
+    injector.Inject(seenAsBase);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"unregistered:ready"}));
+    EXPECT_EQ(injector.PendingCount(), 0u);
+    injector.Inject(seenAsBase);  // served from the cache the second time
+    EXPECT_EQ(g_events.size(), 2u);
 }
 
 // ---- re-entrant calls ------------------------------------------------------------------------
@@ -380,6 +382,30 @@ TEST_F(InjectorTest, AnInstantiatedObjectLetGoStopsWaiting) {
     EXPECT_EQ(injector.PendingCount(), 1u);
     plain.reset();
     injector.Bind(&a);  // must not write into the freed object
+    EXPECT_EQ(injector.PendingCount(), 0u);
+}
+
+TEST_F(InjectorTest, ANewObjectAtADeadWaitersAddressIsInjectedAndReady) {
+    // One piece of memory, used by two objects one after the other, as an allocator may.
+    alignas(WantsA) unsigned char storage[sizeof(WantsA)];
+    auto place = [&](const char* name) {
+        return std::shared_ptr<WantsA>(new (storage) WantsA(name), [](WantsA* p) { p->~WantsA(); });
+    };
+    auto first = place("first");
+    injector.Inject(first);
+    first.reset();  // gone before its dependency came
+    auto second = place("second");
+    ASSERT_EQ(static_cast<void*>(second.get()), static_cast<void*>(storage));
+    injector.Inject(second);
+    {
+        LogCapture log;
+        EXPECT_FALSE(injector.HasResolvedAll());
+        EXPECT_EQ(log.Messages(LogLevel::Error),
+                  (std::vector<std::string>{"Class WantsA is missing injection of type ServiceA"}));
+    }
+    injector.Bind(&a);
+    EXPECT_EQ(second->_a, &a);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"second:ready"}));
     EXPECT_EQ(injector.PendingCount(), 0u);
 }
 

@@ -55,6 +55,16 @@ TEST(EventTest, SafeRaiseLogsAFailingSubscriberAndGoesOn) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "bad subscriber"));
     EXPECT_THROW(event.Raise(), std::runtime_error);
+
+    // What is thrown need not be a std::exception: it is logged the same way and goes no further.
+    Event<int> typed;
+    auto c = typed.Subscribe([](int) { throw 42; });
+    auto d = typed.Subscribe([&](int n) { calls += n; });
+    log.Clear();
+    EXPECT_NO_THROW(typed.RaiseSafe(10));
+    EXPECT_EQ(calls, 11);
+    EXPECT_EQ(log.Messages(LogLevel::Exception),
+              std::vector<std::string>{"an exception that is not a std::exception"});
 }
 
 TEST(TimeTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {

@@ -103,6 +103,37 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(runtime.LiveComponentCount(), 0u);
 }
 
+TEST_F(LifecycleTest, DestroyingManyObjectsAtOnceRemovesExactlyThoseAndKeepsTheOrder) {
+    // Roots, children of kept roots, children of destroyed roots and their own children.
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& root = runtime.CreateObject("R" + std::to_string(i));
+        root.CreateChild("a").CreateChild("deep");
+        root.CreateChild("b");
+        roots.push_back(&root);
+    }
+    Weak<SceneObject> deepOfGone(roots[1]->Find("a/deep"));
+    runtime.Destroy(*roots[1]->Find("a/deep"));  // then its root as well
+    runtime.Destroy(*roots[1]);
+    runtime.Destroy(*roots[6]);
+    runtime.Destroy(*roots[2]->Find("b"));
+    runtime.Destroy(*roots[3]->Find("a"));
+    runtime.Destroy(*roots[0]);
+    runtime.Frame();
+
+    std::vector<std::string> names;
+    for (const auto& root : runtime.ActiveScene().Roots()) {
+        std::string entry = root->Name() + ":";
+        for (const auto& child : root->Children()) {
+            entry += child->Name();
+        }
+        names.push_back(entry);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"R2:a", "R3:b", "R4:ab", "R5:ab", "R7:ab"}));
+    EXPECT_FALSE(deepOfGone.Exists());
+    EXPECT_NE(runtime.ActiveScene().FindRoot("R5")->Find("a/deep"), nullptr);
+}
+
 TEST_F(LifecycleTest, DeactivatingDisablesTheHierarchyAndReactivatingEnablesIt) {
     SceneObject& parent = runtime.CreateObject("P");
     SceneObject& child = parent.CreateChild("C");

@@ -44,6 +44,34 @@ TEST(SaveFormat, CurrencyBalancesAreWrittenAsSinglePrecisionWithADecimalPoint) {
               R"({"Currencies":{"big":16777216.0,"coin":120.0,"debt":-5.5,"gem":0.1,"zero":0.0}})");
 }
 
+TEST(SaveFormat, BalancesInExponentFormKeepTheirDecimalPointAndReadBackExactly) {
+    CurrencySave save = CurrencySave::Default();
+    save.Currencies["a"] = 1e14f;
+    save.Currencies["b"] = 1e15f;
+    save.Currencies["c"] = 1e30f;
+    save.Currencies["d"] = -2.5e20f;
+    save.Currencies["e"] = std::numeric_limits<float>::denorm_min();
+    save.Currencies["f"] = std::numeric_limits<float>::max();
+    EXPECT_EQ(save.ToJson(), R"({"Currencies":{"a":100000000000000.0,"b":1.0e+15,"c":1.0e+30,)"
+                             R"("d":-2.5e+20,"e":1.0e-45,"f":3.4028235e+38}})");
+    CurrencySave again = CurrencySave::Default();
+    again.FillFromJson(save.ToJson());
+    EXPECT_EQ(again.Currencies, save.Currencies);
+
+    // Files written before, or by other writers, in either form read back the same values.
+    for (const char* text : {R"({"Currencies":{"c":1e+30,"b":1e15}})",
+                             R"({"Currencies":{"c":1.0e+30,"b":1000000000000000.0}})",
+                             R"({"Currencies":{"c":1.0E30,"b":1E+15}})"}) {
+        CurrencySave read = CurrencySave::Default();
+        read.FillFromJson(text);
+        EXPECT_EQ(read.Currencies, (std::map<std::string, float>{{"b", 1e15f}, {"c", 1e30f}}))
+            << text;
+    }
+    // Names that look like numbers are text and stay as they are.
+    save.Currencies = {{"1e5", 2e16f}};
+    EXPECT_EQ(save.ToJson(), R"({"Currencies":{"1e5":2.0e+16}})");
+}
+
 TEST(SaveFormat, WrittenRecordsReadBackTheSame) {
     PlayerSave player = PlayerSave::Default();
     player.SetTopStageIndex(7);

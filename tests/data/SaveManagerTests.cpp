@@ -124,6 +124,22 @@ TEST_F(SaveManagerTest, WithoutAutoSaveNothingIsEverWritten) {
     EXPECT_FALSE(std::filesystem::exists(SaveDir()));
 }
 
+TEST_F(SaveManagerTest, WithWritingSwitchedOffAtStartNothingIsWrittenNorReported) {
+    auto& manager = NewSaveManager();
+    PlayerModel player;
+    LoadPlayer(manager, player);
+    Rollshot::Data::SaveManager::SetWritingDisabled(true);
+    LogCapture log;
+    player.SetHeroLevel("ranger", 1);
+    runtime.RunFrames(6 * kFramesPerSecond);
+    runtime.NotifyPause(true);
+    EXPECT_FALSE(std::filesystem::exists(SaveDir()));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    Rollshot::Data::SaveManager::SetWritingDisabled(false);
+    runtime.RunFrames(6 * kFramesPerSecond);
+    EXPECT_TRUE(std::filesystem::exists(PlayerFile()));
+}
+
 // The phone may kill the app without notice once it is in the background, and a closing app
 // never reaches its next pass: dirty records are written at once on those events.
 TEST_F(SaveManagerTest, DirtyRecordsAreWrittenWhenTheAppPausesLosesFocusOrCloses) {

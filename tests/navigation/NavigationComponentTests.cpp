@@ -113,6 +113,41 @@ TEST_F(NavigationComponentTest, BadSurfaceSettingsAndEmptyRoomsAreReported) {
     EXPECT_FALSE(Mesh().IsBuilt());
 }
 
+TEST_F(NavigationComponentTest, SurfacesTooLargeToBuildAreRefusedWithOneErrorAndPlayGoesOn) {
+    Room("Room", Vec3::Zero());
+    ASSERT_TRUE(surface->BuildNavMesh());
+    SceneObject& floor = runtime.CreateObject("Floor");
+    auto& box = floor.AddComponent<BoxCollider>();
+    struct Case {
+        Vec3 size;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{1e30f, 1, 1e30f},
+         "Navigation mesh of \"Navigation\" not built: its surface of 1e+30 x 2.5 x 1e+30 m "
+         "would take 3.6e+61 x 46 cells of 0.167 x 0.1 m, more than 4194304 x 8191"},
+        {{3000, 1, 3000},
+         "Navigation mesh of \"Navigation\" not built: its surface of 3000 x 2.5 x 3000 m would "
+         "take 3.24036e+08 x 46 cells of 0.167 x 0.1 m, more than 4194304 x 8191"},
+        {{20, 1e30f, 20},
+         "Navigation mesh of \"Navigation\" not built: its surface of 20 x 1e+30 x 30 m would "
+         "take 21901 x 1e+31 cells of 0.167 x 0.1 m, more than 4194304 x 8191"},
+    };
+    for (const Case& c : cases) {
+        box.SetSize(c.size);
+        LogCapture log;
+        EXPECT_FALSE(surface->BuildNavMesh());
+        EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{c.error});
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+        EXPECT_FALSE(Mesh().IsBuilt()) << "no half-built or stale mesh is left";
+    }
+    // The game goes on: frames run, and a sane floor builds again.
+    runtime.RunFrames(3);
+    runtime.Destroy(floor);
+    runtime.Frame();
+    EXPECT_TRUE(surface->BuildNavMesh());
+}
+
 TEST_F(NavigationComponentTest, SurfaceTakesItsMeshAlongWhenItGoes) {
     Room("Room", Vec3::Zero());
     ASSERT_TRUE(surface->BuildNavMesh());

@@ -28,6 +28,7 @@
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/toolbox/RoutineRunner.h"
+#include "src/ui/RegisterTypes.h"
 
 namespace StageTest {
 namespace {
@@ -130,7 +131,9 @@ const char* kOpenRoom = R"({
 
 }  // namespace
 
-StageWorld::StageWorld() : runtime(std::make_unique<Engine::FixedStepPlatform>(FrameDelta)) {
+StageWorld::StageWorld(std::unique_ptr<Engine::Platform> platform)
+    : runtime(platform ? std::move(platform)
+                       : std::make_unique<Engine::FixedStepPlatform>(FrameDelta)) {
     std::filesystem::copy(SourceAssets(), dir.Path() / "assets",
                           std::filesystem::copy_options::recursive);
     Write("resources/ProjectContext",
@@ -156,6 +159,7 @@ StageWorld::StageWorld() : runtime(std::make_unique<Engine::FixedStepPlatform>(F
     Rollshot::Composition::RegisterInjectable<TestProjectContext>();
     Rollshot::Sandbox::RegisterTypes();
     Rollshot::Stage::RegisterStageTypes();
+    Rollshot::UI::RegisterTypes();  // the scene's screens
     Rollshot::Composition::Startup::Install(runtime);
     Engine::AssetDatabase::Install(runtime, dir.Path() / "assets");
     // The layers and which of them meet, as the game reads them.
@@ -181,6 +185,12 @@ void StageWorld::Start(const StageSettings& settings, bool armed) {
     }
     if (!settings.lootItems.is_null()) {
         (*FindComponent(stage, "EnemyManager"))["enemyLootTable"]["items"] = settings.lootItems;
+    }
+    if (Json* screens = FindObject(scene, "Screens")) {
+        Json& component = *FindComponent(*screens, "RoomTestScreens");
+        for (auto& [key, value] : settings.screens.items()) {
+            component[key] = value;
+        }
     }
     Json& play = *FindComponent(stage, "RoomTestDriver");
     play["stageIndex"] = settings.stageIndex;

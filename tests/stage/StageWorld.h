@@ -6,6 +6,7 @@
 // content's quarter seconds are whole frames) on real physics and navigation.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,7 @@ inline constexpr double FrameDelta = 1.0 / 64.0;
 struct StageSettings {
     nlohmann::json roomManager = nlohmann::json::object();  // fields that replace the scene's
     nlohmann::json lootItems;                               // null: the scene's table
+    nlohmann::json screens = nlohmann::json::object();      // RoomTestScreens fields to replace
     int stageIndex = 0;
     // The authored scene plays its own stage; the tests' settings drive the rooms themselves.
     bool ownStage = true;
@@ -43,7 +45,8 @@ struct StageSettings {
 
 class StageWorld {
 public:
-    StageWorld();
+    // On `platform` when given (it should run FrameDelta frames, as the content expects).
+    explicit StageWorld(std::unique_ptr<Engine::Platform> platform = nullptr);
     ~StageWorld();
     StageWorld(const StageWorld&) = delete;
     StageWorld& operator=(const StageWorld&) = delete;

@@ -100,6 +100,19 @@ TEST_F(LifecycleTest, FailingSubscriberIsLoggedAndTheNextStillRuns) {
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "boom"));
 }
 
+TEST_F(LifecycleTest, ASubscriberThrowingSomethingElseIsLoggedTheSameWay) {
+    LogCapture log;
+    int after = 0;
+    auto first = Lifecycle::OnUpdate.Subscribe([] { throw 7; });
+    auto second = Lifecycle::OnUpdate.Subscribe([&] { ++after; });
+    auto once = Lifecycle::OnNextFrame.Subscribe([] { throw "once"; });
+    auto onceAfter = Lifecycle::OnNextFrame.Subscribe([&] { ++after; });
+    EXPECT_NO_THROW(runtime.Frame());
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(log.Messages(LogLevel::Exception),
+              std::vector<std::string>(2, "an exception that is not a std::exception"));
+}
+
 TEST_F(LifecycleTest, UnsubscribedCallbacksStopRunning) {
     int count = 0;
     {

@@ -100,6 +100,47 @@ TEST(CollectionPools, HashSetsAndDictionariesAreReusedCleared) {
     EXPECT_FLOAT_EQ(dict->at("coins"), 3.0f);
 }
 
+TEST(CollectionPools, StacksAndQueuesAreReusedClearedAndGivenBackOnce) {
+    struct Item {};
+    Item x, y;
+    CollectionPools::Stack<Item*>* stack;
+    size_t capacity;
+    {
+        auto taken = CollectionPools::GetStack<Item*>();
+        stack = taken.Get();
+        for (int i = 0; i < 50; ++i) {
+            taken->push(i % 2 ? &x : &y);
+        }
+        EXPECT_EQ(taken->top(), &x);
+        capacity = taken->capacity();
+        EXPECT_FALSE(taken->Pooled());
+    }
+    EXPECT_TRUE(stack->Pooled());
+    {
+        auto again = CollectionPools::GetStack<Item*>();
+        EXPECT_EQ(again.Get(), stack);
+        EXPECT_TRUE(again->empty());
+        EXPECT_EQ(again->capacity(), capacity);
+    }
+
+    CollectionPools::Queue<Item*>* queue;
+    {
+        auto taken = CollectionPools::GetQueue<Item*>();
+        queue = taken.Get();
+        taken->push(&x);
+        taken->push(&y);
+        EXPECT_EQ(taken->front(), &x);
+        taken->Dispose();
+        taken->Dispose();  // twice: given back once
+    }
+    EXPECT_EQ((CollectionPools::FreeCount<CollectionPools::Queue<Item*>>()), 1u);
+    auto a = CollectionPools::GetQueue<Item*>();
+    auto b = CollectionPools::GetQueue<Item*>();
+    EXPECT_EQ(a.Get(), queue);
+    EXPECT_TRUE(a->empty());
+    EXPECT_NE(b.Get(), queue);
+}
+
 TEST(CollectionPools, ARepeatedKeyInDictionaryContentThrows) {
     std::vector<std::pair<int, int>> content{{1, 10}, {2, 20}, {1, 30}};
     EXPECT_THROW((DictionaryPool::Get<int, int>(content)), std::invalid_argument);

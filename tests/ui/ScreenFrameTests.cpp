@@ -35,9 +35,9 @@ class HudScreen : public Recorded {
 public:
     static void DeclareFields(Engine::FieldTable<HudScreen>&) {}
 };
-class PauseScreen : public Recorded {
+class MenuScreen : public Recorded {
 public:
-    static void DeclareFields(Engine::FieldTable<PauseScreen>&) {}
+    static void DeclareFields(Engine::FieldTable<MenuScreen>&) {}
 };
 class ShopScreen : public Recorded {
 public:
@@ -82,7 +82,7 @@ protected:
         Engine::UI::RegisterTypes();
         Rollshot::UI::RegisterTypes();
         ClassRegistry::Register<HudScreen>();
-        ClassRegistry::Register<PauseScreen>();
+        ClassRegistry::Register<MenuScreen>();
         ClassRegistry::Register<ShopScreen>();
         ClassRegistry::Register<StrayScreen>();
         ClassRegistry::Register<RewardScreen>();
@@ -97,7 +97,7 @@ protected:
                       type + R"("}]})");
         };
         screen("hud", "HudScreen", true);
-        screen("pause", "PauseScreen", false);
+        screen("pause", "MenuScreen", false);
         screen("shop", "ShopScreen", true);
         screen("reward", "RewardScreen", true);
         Write("data/ui/game.json",
@@ -169,7 +169,7 @@ TEST_F(ScreenFrameTest, InitializeCreatesTheCanvasAndEagerScreensClosedInAuthore
     EXPECT_FLOAT_EQ(canvas->planeDistance, 50.0f);
 
     HudScreen& hud = frame.Get<HudScreen>();
-    PauseScreen& pause = frame.Get<PauseScreen>();
+    MenuScreen& pause = frame.Get<MenuScreen>();
     EXPECT_FALSE(hud.GetSceneObject().ActiveSelf());
     EXPECT_FALSE(hud.IsOpened());
     const auto& children = canvas->GetSceneObject().Children();
@@ -179,13 +179,13 @@ TEST_F(ScreenFrameTest, InitializeCreatesTheCanvasAndEagerScreensClosedInAuthore
     // An active template's own creation callbacks run while it is instantiated, before the
     // frame's OnCreated; an inactive one's wait for its first open.
     EXPECT_EQ(journal, (std::vector<std::string>{"HudScreen.probe", "HudScreen.OnCreated",
-                                                 "PauseScreen.OnCreated"}));
+                                                 "MenuScreen.OnCreated"}));
     EXPECT_EQ(ErrorOf([&] { frame.Get<ShopScreen>(); }),
               "UIScreen Testing::Screens::ShopScreen is not created");
     journal.clear();
-    frame.Open<PauseScreen>();
+    frame.Open<MenuScreen>();
     EXPECT_EQ(journal,
-              (std::vector<std::string>{"PauseScreen.probe", "PauseScreen.OnOpened opened"}));
+              (std::vector<std::string>{"MenuScreen.probe", "MenuScreen.OnOpened opened"}));
 }
 
 TEST_F(ScreenFrameTest, CameraMakesTheCanvasRenderThroughItAtPlaneDistanceOne) {
@@ -245,19 +245,19 @@ TEST_F(ScreenFrameTest, CloseDeactivatesRaisesAndWarnsWhenClosedTwice) {
     frame.Initialize(Settings(), nullptr);
     int frameClosed = 0, screenClosed = 0;
     Subscription a = frame.OnClosed.Subscribe([&](UIScreen<>&) { ++frameClosed; });
-    PauseScreen& pause = frame.Open<PauseScreen>();
+    MenuScreen& pause = frame.Open<MenuScreen>();
     Subscription b = pause.OnCloseEvent.Subscribe([&](UIScreen<>&) { ++screenClosed; });
     journal.clear();
     pause.Close();  // a screen closing itself, as a resume button does
     EXPECT_FALSE(pause.IsOpened());
     EXPECT_FALSE(pause.GetSceneObject().ActiveSelf());
-    frame.Close<PauseScreen>();
+    frame.Close<MenuScreen>();
     EXPECT_EQ(frameClosed, 1);
     EXPECT_EQ(screenClosed, 1);
-    EXPECT_EQ(journal, std::vector<std::string>{"PauseScreen.OnClosed"});
+    EXPECT_EQ(journal, std::vector<std::string>{"MenuScreen.OnClosed"});
     EXPECT_EQ(warnings,
-              std::vector<std::string>{"UIScreen Testing::Screens::PauseScreen already closed"});
-    EXPECT_EQ(&frame.Get<PauseScreen>(), &pause);  // still created
+              std::vector<std::string>{"UIScreen Testing::Screens::MenuScreen already closed"});
+    EXPECT_EQ(&frame.Get<MenuScreen>(), &pause);  // still created
 }
 
 TEST_F(ScreenFrameTest, LazyScreenIsCreatedOnOpenOnTopAndDestroyedOnCloseThenCreatedAfresh) {
@@ -279,7 +279,9 @@ TEST_F(ScreenFrameTest, LazyScreenIsCreatedOnOpenOnTopAndDestroyedOnCloseThenCre
     EXPECT_FALSE(old.Exists());
     journal.clear();
     ShopScreen& second = frame.Open<ShopScreen>();
-    EXPECT_NE(old.Raw(), &second);
+    // A fresh screen, though the heap may hand it the old one's memory.
+    EXPECT_EQ(old.Get(), nullptr);
+    EXPECT_EQ(&frame.Get<ShopScreen>(), &second);
     EXPECT_EQ(journal[1], "ShopScreen.OnCreated");
     EXPECT_EQ(heardByOld, 0);
 }

@@ -43,20 +43,27 @@ Engine::Vec2 SnapToCardinal(Engine::Vec2 input) {
 
 void HeroController::DeclareFields(Engine::FieldTable<HeroController>& f) {
     f.Field("body", &HeroController::body);
-    f.Field("walkSpeed", &HeroController::walkSpeed);
+    // Speeds in metres per second.
+    f.Field("walkSpeed", &HeroController::walkSpeed).Min(0).Max(1000);
     f.Field("CardinalSnap", &HeroController::_cardinalSnap);
-    f.Field("walkSpeedCurve", &HeroController::walkSpeedCurve);
-    f.Field("RollTime", &HeroController::_rollTime);
-    f.Field("rollSpeed", &HeroController::rollSpeed);
-    f.Field("rollDeceleration", &HeroController::rollDeceleration);
-    f.Field("normalizedDecelerationTime", &HeroController::normalizedDecelerationTime);
-    f.Field("normalizedRollInputEnabledTime", &HeroController::normalizedRollInputEnabledTime);
+    f.Field("walkSpeedCurve", &HeroController::walkSpeedCurve).NonEmpty();
+    f.Field("RollTime", &HeroController::_rollTime).Above(0).Max(60);
+    f.Field("rollSpeed", &HeroController::rollSpeed).Min(0).Max(1000);
+    f.Field("rollDeceleration", &HeroController::rollDeceleration).NonEmpty();
+    // At 1 the slowing phase would last no time and divide by it.
+    f.Field("normalizedDecelerationTime", &HeroController::normalizedDecelerationTime)
+        .Min(0)
+        .Below(1);
+    f.Field("normalizedRollInputEnabledTime", &HeroController::normalizedRollInputEnabledTime)
+        .Min(0)
+        .Max(1);
     f.Field("forceReloadOnRoll", &HeroController::forceReloadOnRoll);
-    f.Field("invincibilityTimeAfterRoll", &HeroController::invincibilityTimeAfterRoll);
+    f.Field("invincibilityTimeAfterRoll", &HeroController::invincibilityTimeAfterRoll).Min(0);
+    // Zero or below lets several hits land in one frame.
     f.Field("HitCooldownTime", &HeroController::_hitCooldownTime);
     f.Field("heroAimController", &HeroController::heroAimController);
     f.Field("hitCollider", &HeroController::hitCollider);
-    f.Field("ActionDisabledTime", &HeroController::_actionDisabledTime);
+    f.Field("ActionDisabledTime", &HeroController::_actionDisabledTime).Min(0);
 }
 
 void HeroController::DeclareInjections(Rollshot::Composition::InjectionTable<HeroController>& t) {

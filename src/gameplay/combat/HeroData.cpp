@@ -14,11 +14,11 @@ void HeroData::DeclareFields(Engine::FieldTable<HeroData>& f) {
     f.Field("HeroPrefab", &HeroData::HeroPrefab);
     f.Field("DefaultWeapon", &HeroData::DefaultWeapon);
     f.Field("Portrait", &HeroData::Portrait);
-    f.Field("UnlockStageIndex", &HeroData::UnlockStageIndex);
+    f.Field("UnlockStageIndex", &HeroData::UnlockStageIndex).Min(0);
     f.Field("LevelUpCost", &HeroData::LevelUpCost);
     f.Field("LevelUpCostCurrency", &HeroData::LevelUpCostCurrency);
-    f.Field("BaseHp", &HeroData::BaseHp);
-    f.Field("BaseAttackPower", &HeroData::BaseAttackPower);
+    f.Field("BaseHp", &HeroData::BaseHp).Above(0);
+    f.Field("BaseAttackPower", &HeroData::BaseAttackPower).Min(0);
     f.Field("attackPowerUpgrade", &HeroData::attackPowerUpgrade);
 }
 

@@ -9,8 +9,8 @@ namespace Rollshot::Combat {
 class HeroDetectionController : public UnitDetectionController {
 public:
     static void DeclareFields(Engine::FieldTable<HeroDetectionController>& f) {
-        f.Field("Radius", &HeroDetectionController::_radius);
-        f.Field("detectionAngle", &HeroDetectionController::detectionAngle);
+        f.Field("Radius", &HeroDetectionController::_radius).Min(0);
+        f.Field("detectionAngle", &HeroDetectionController::detectionAngle).Min(0).Max(360);
     }
 
     float Radius() const { return _radius; }

@@ -11,8 +11,8 @@ namespace Rollshot::Combat {
 
 void ProjectileController::DeclareFields(Engine::FieldTable<ProjectileController>& f) {
     f.Field("trail", &ProjectileController::trail);
-    f.Field("speed", &ProjectileController::speed);
-    f.Field("lifetime", &ProjectileController::lifetime);
+    f.Field("speed", &ProjectileController::speed).Min(0).Max(1000);  // metres per second
+    f.Field("lifetime", &ProjectileController::lifetime).Min(0);
     f.Field("ImpactVfx", &ProjectileController::_impactVfx);
     f.Field("LaunchVfx", &ProjectileController::_launchVfx);
     f.Field("VelocityDamping", &ProjectileController::_velocityDamping);
@@ -36,6 +36,7 @@ void ProjectileController::Initialize(const ProjectileInfo& info) {
         _transform->SetRotation(Engine::Quat::LookRotation(info.Direction));
     }
     _canAttack = true;
+    _hasFacing = false;
     if (trail) {
         trail->Clear();
         trail->SetTime(_defaultTrailTime);
@@ -58,10 +59,25 @@ void ProjectileController::ManagedFixedUpdate() {
         return;
     }
     float dt = Engine::Time::DeltaTime();
-    _transform->SetPosition(_transform->Position() + _velocity * dt);
+    // A projectile sits at the root of its hierarchy, where its local pose is its world pose.
+    const bool root = _transform->GetSceneObject().Parent() == nullptr;
+    if (root) {
+        _transform->SetLocalPosition(_transform->LocalPosition() + _velocity * dt);
+    } else {
+        _transform->SetPosition(_transform->Position() + _velocity * dt);
+    }
+    float keep = 1.0f - _velocityDamping * dt;
     _velocity = _velocity - _velocity * _velocityDamping * dt;
     if (!_velocity.IsApproximatelyZero()) {
-        _transform->SetRotation(Engine::Quat::LookRotation(_velocity));
+        // Damping only shortens the velocity, so the turn that faces it stays the same until
+        // a damping strong enough to reverse it; it is worked out again only then.
+        if (!_hasFacing || keep <= 0.0f) {
+            _facing = Engine::Quat::LookRotation(_velocity);
+            _hasFacing = true;
+        }
+        if (!root || _transform->LocalRotation() != _facing) {
+            _transform->SetRotation(_facing);
+        }
     } else {
         Stop();
     }

@@ -74,6 +74,9 @@ private:
     float _velocityDamping = 0;
     Engine::Transform* _transform = nullptr;
     Engine::Vec3 _velocity;
+    // The turn that faces _velocity, once worked out after a launch.
+    Engine::Quat _facing;
+    bool _hasFacing = false;
     float _defaultTrailTime = 0;
     int _passThroughCount = 0;
     double _startTime = 0;

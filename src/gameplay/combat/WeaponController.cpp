@@ -13,11 +13,11 @@ namespace Rollshot::Combat {
 
 void WeaponController::DeclareFields(Engine::FieldTable<WeaponController>& f) {
     f.Field("directions", &WeaponController::directions);
-    f.Field("fireRate", &WeaponController::fireRate);
+    f.Field("fireRate", &WeaponController::fireRate).Above(0).Max(1000);  // shots per second
     f.Field("projectile", &WeaponController::projectile);
-    f.Field("MagazineSize", &WeaponController::_magazineSize);
-    f.Field("AmmoCapacity", &WeaponController::_ammoCapacity);
-    f.Field("ReloadTime", &WeaponController::_reloadTime);
+    f.Field("MagazineSize", &WeaponController::_magazineSize).Min(1).Max(10000);
+    f.Field("AmmoCapacity", &WeaponController::_ammoCapacity).Min(0);
+    f.Field("ReloadTime", &WeaponController::_reloadTime).Min(0).Max(3600);
 }
 
 void WeaponController::DeclareInjections(

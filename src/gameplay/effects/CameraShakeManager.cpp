@@ -22,6 +22,9 @@ void CameraShakeManager::SetGain(float gain) {
 }
 
 void CameraShakeManager::Shake(const CameraShakeData& cameraShakeData) {
+    if (!_shakeEnabled) {
+        return;
+    }
     SetGain(cameraShakeData.AmplitudeGain());
     Engine::Component* runner = _routineRunner.Get();
     if (!runner) {

@@ -26,6 +26,10 @@ public:
     void Shake(const CameraShakeData& cameraShakeData);
 
     Engine::CameraNoise* Shaker() const { return _shaker.Get(); }
+
+    // The player's camera-shake setting: while off, shakes do nothing.
+    static bool ShakeEnabled() { return _shakeEnabled; }
+    static void SetShakeEnabled(bool enabled) { _shakeEnabled = enabled; }
     bool IsShaking() const { return _current.IsRunning(); }
 
 private:
@@ -36,6 +40,7 @@ private:
     Engine::Weak<Engine::CameraNoise> _shaker;
     Engine::Weak<Engine::Component> _routineRunner;
     Engine::RoutineHandle _current;
+    static inline bool _shakeEnabled = true;
 };
 
 }  // namespace Rollshot::Effects

@@ -7,8 +7,8 @@ namespace Rollshot::Sandbox {
 
 void SandboxDummy::DeclareFields(Engine::FieldTable<SandboxDummy>& f) {
     f.Field("team", &SandboxDummy::team);
-    f.Field("maxHp", &SandboxDummy::maxHp);
-    f.Field("attackPower", &SandboxDummy::attackPower);
+    f.Field("maxHp", &SandboxDummy::maxHp).Above(0);
+    f.Field("attackPower", &SandboxDummy::attackPower).Min(0);
     f.Field("faceTarget", &SandboxDummy::faceTarget);
 }
 

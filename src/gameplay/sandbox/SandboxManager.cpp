@@ -17,7 +17,7 @@ namespace Rollshot::Sandbox {
 
 void SandboxManager::DeclareFields(Engine::FieldTable<SandboxManager>& f) {
     f.Field("heroData", &SandboxManager::heroData);
-    f.Field("heroLevel", &SandboxManager::heroLevel);
+    f.Field("heroLevel", &SandboxManager::heroLevel).Min(1).Max(1000);
     f.Field("heroSpawn", &SandboxManager::heroSpawn);
     f.Field("cameraShakeManager", &SandboxManager::cameraShakeManager);
     f.Field("hitShake", &SandboxManager::hitShake);

@@ -6,7 +6,7 @@
 namespace Rollshot::Stage {
 
 void EnemyData::DeclareFields(Engine::FieldTable<EnemyData>& f) {
-    f.Field("BaseHp", &EnemyData::_baseHp);
+    f.Field("BaseHp", &EnemyData::_baseHp).Above(0);
     f.Field("BaseAttackPower", &EnemyData::_baseAttackPower);
     f.Field("Prefab", &EnemyData::_prefab);
     f.Field("SpawnVfx", &EnemyData::_spawnVfx);

@@ -8,6 +8,7 @@
 #include "src/gameplay/combat/HeroController.h"
 #include "src/gameplay/combat/HeroData.h"
 #include "src/gameplay/combat/HeroInfo.h"
+#include "src/gameplay/combat/ProjectileManager.h"
 #include "src/gameplay/stage/EnemyController.h"
 #include "src/gameplay/stage/EnemyManager.h"
 #include "src/gameplay/stage/GameInfo.h"
@@ -17,12 +18,13 @@
 #include "src/gameplay/stage/RoomManager.h"
 #include "src/gameplay/stage/StageConfigData.h"
 #include "src/gameplay/stage/StageData.h"
+#include "src/gameplay/stage/StateHash.h"
 
 namespace Rollshot::Stage {
 
 void RoomTestDriver::DeclareFields(Engine::FieldTable<RoomTestDriver>& f) {
     f.Field("heroData", &RoomTestDriver::heroData);
-    f.Field("heroLevel", &RoomTestDriver::heroLevel);
+    f.Field("heroLevel", &RoomTestDriver::heroLevel).Min(1).Max(1000);
     f.Field("stageConfigData", &RoomTestDriver::stageConfigData);
     f.Field("stageIndex", &RoomTestDriver::stageIndex);
     f.Field("delayBetweenRooms", &RoomTestDriver::delayBetweenRooms);
@@ -35,6 +37,7 @@ void RoomTestDriver::DeclareInjections(Rollshot::Composition::InjectionTable<Roo
     t.Field(&RoomTestDriver::_roomManager);
     t.Field(&RoomTestDriver::_enemyManager);
     t.Field(&RoomTestDriver::_pickUpManager);
+    t.Field(&RoomTestDriver::_projectileManager);
     t.Field(&RoomTestDriver::_mainCamera, "MainCamera");
 }
 
@@ -59,6 +62,11 @@ void RoomTestDriver::OnReady() {
     _mainCamera->SetLookAt(&heroTransform);
     _heroController->Initialize(*_heroInfo, *heroData->DefaultWeapon);
 
+    RunStateHash::Instance().SetSource([this] {
+        return HashRunState(
+            {_heroController, _heroInfo, _enemyManager, _projectileManager, _pickUpManager});
+    });
+
     _roomIndex = 0;
     if (!playRooms) {
         return;
@@ -67,9 +75,16 @@ void RoomTestDriver::OnReady() {
     _roomManager->LoadRoom(_roomIndex);
 }
 
+void RoomTestDriver::OnDestroy() {
+    if (RunStateHash* hash = RunStateHash::Find()) {
+        hash->ClearSource();
+    }
+}
+
 void RoomTestDriver::Subscribe() {
     _subscriptions.push_back(_roomManager->OnRoomStart.Subscribe([this](int roomIndex) {
         Engine::Log::Info("Room {} of {} started", roomIndex + 1, _gameInfo->Rooms().size());
+        RunStateHash::Instance().Log("room " + std::to_string(roomIndex + 1) + " start");
     }));
     _subscriptions.push_back(_roomManager->OnWaveStart.Subscribe([this](int waveIndex) {
         RoomController* room = _roomManager->Room();
@@ -102,6 +117,7 @@ void RoomTestDriver::Subscribe() {
 
 void RoomTestDriver::OnRoomComplete() {
     Engine::Log::Info("Room {} complete", _roomIndex + 1);
+    RunStateHash::Instance().Log("room " + std::to_string(_roomIndex + 1) + " complete");
     _heroController->Stop();
     ++_roomIndex;
     if (_roomIndex < static_cast<int>(_gameInfo->Rooms().size())) {

@@ -16,6 +16,7 @@ namespace Rollshot::Combat {
 class HeroController;
 class HeroData;
 class HeroInfo;
+class ProjectileManager;
 }  // namespace Rollshot::Combat
 
 namespace Rollshot::Stage {
@@ -28,7 +29,8 @@ class StageConfigData;
 
 // Plays a whole stage in the room test scene the way the stage flow will, without its screens:
 // it prepares the stage's rooms, creates the hero, loads room after room as each completes,
-// and logs what happens in them (rooms, waves, enemies, drops, pick-ups).
+// and logs what happens in them (rooms, waves, enemies, drops, pick-ups, and the run's state
+// hash as each room starts and completes).
 class RoomTestDriver : public Engine::Component, public Rollshot::Composition::IInjectionReady {
 public:
     static void DeclareFields(Engine::FieldTable<RoomTestDriver>& f);
@@ -38,6 +40,7 @@ public:
     Engine::Event<> OnStageComplete;
 
     void OnReady() override;
+    void OnDestroy() override;
 
     Rollshot::Combat::HeroController* HeroController() const { return _heroController; }
     int RoomIndex() const { return _roomIndex; }
@@ -53,6 +56,7 @@ private:
     RoomManager* _roomManager = nullptr;
     EnemyManager* _enemyManager = nullptr;
     PickUpManager* _pickUpManager = nullptr;
+    Rollshot::Combat::ProjectileManager* _projectileManager = nullptr;
     Engine::VirtualCamera* _mainCamera = nullptr;
 
     const Rollshot::Combat::HeroData* heroData = nullptr;

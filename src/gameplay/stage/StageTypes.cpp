@@ -21,6 +21,7 @@
 #include "src/gameplay/stage/RoomTestDriver.h"
 #include "src/gameplay/stage/StageConfigData.h"
 #include "src/gameplay/stage/StageData.h"
+#include "src/gameplay/stage/TutorialData.h"
 #include "src/gameplay/stage/WaveController.h"
 #include "src/gameplay/stage/views/EnemyViewController.h"
 #include "src/gameplay/stage/views/HeroViewController.h"
@@ -35,6 +36,8 @@ void RegisterStageTypes() {
     ClassRegistry::Register<StageData>();
     ClassRegistry::Register<StageConfigData>();
     ClassRegistry::Register<EnemyData>();
+    ClassRegistry::Register<TutorialData>();
+    ClassRegistry::Register<TutorialConfigData>();
     ClassRegistry::Register<CurrencyPickUpData>();
     ClassRegistry::Register<Rollshot::Data::CurrencyData>();  // what coins credit
 

@@ -1,0 +1,71 @@
+#include "src/home/HeroModelViewer.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "src/data/PlayerModel.h"
+#include "src/gameplay/combat/HeroConfigData.h"
+#include "src/gameplay/combat/HeroController.h"
+#include "src/gameplay/combat/HeroData.h"
+#include "src/gameplay/combat/WeaponController.h"
+#include "src/gameplay/combat/WeaponData.h"
+#include "src/toolbox/TransformUtils.h"
+
+namespace Rollshot::Home {
+
+namespace {
+// The direct children of `from` that draw and carry nothing else, copied under `to`.
+void CopyModels(const Engine::SceneObject& from, Engine::Transform& to) {
+    for (const auto& child : from.Children()) {
+        const bool onlyDraws = child->Components().size() == 1 &&
+                               child->GetComponent<Engine::MeshRenderer>() != nullptr;
+        if (onlyDraws) {
+            Engine::Runtime::Instance().Instantiate(*child, &to);
+        }
+    }
+}
+}  // namespace
+
+void HeroModelViewer::DeclareFields(Engine::FieldTable<HeroModelViewer>& f) {
+    f.Field("heroConfigData", &HeroModelViewer::heroConfigData);
+    f.Field("turnSpeed", &HeroModelViewer::turnSpeed);
+}
+
+void HeroModelViewer::DeclareInjections(Rollshot::Composition::InjectionTable<HeroModelViewer>& t) {
+    t.Field(&HeroModelViewer::_playerModel);
+}
+
+void HeroModelViewer::Start() {
+    if (_shown || !heroConfigData || !_playerModel) {
+        return;
+    }
+    const auto& selected = _playerModel->PlayerSave().SelectedHero();
+    if (const auto* hero = selected ? heroConfigData->GetHero(*selected) : nullptr) {
+        Show(*hero);
+    }
+}
+
+void HeroModelViewer::Update() {
+    _angle += turnSpeed * Engine::Time::UnscaledDeltaTime();
+    if (_angle >= 360) {
+        _angle -= 360;
+    }
+    GetTransform().SetLocalEulerAngles({0, _angle, 0});
+}
+
+void HeroModelViewer::Show(const Rollshot::Combat::HeroData& hero) {
+    if (_shown == &hero) {
+        return;
+    }
+    _shown = &hero;
+    Rollshot::Toolbox::TransformUtils::RemoveAllChildren(GetTransform());
+    if (hero.HeroPrefab) {
+        CopyModels(hero.HeroPrefab->GetSceneObject(), GetTransform());
+    }
+    if (hero.DefaultWeapon && hero.DefaultWeapon->WeaponPrefab) {
+        CopyModels(hero.DefaultWeapon->WeaponPrefab->GetSceneObject(), GetTransform());
+    }
+}
+
+}  // namespace Rollshot::Home
