@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/CameraNoise.h"
+#include "engine/render/FabrikSolver.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +26,7 @@ void RegisterTypes() {
     ClassRegistry::Register<ParticleSystem>();
     ClassRegistry::Register<TrailRenderer>();
     ClassRegistry::Register<MaterialAsset>();
+    ClassRegistry::Register<FabrikSolver>();
     RegisterAnimationTypes();
 }
 

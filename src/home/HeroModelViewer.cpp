@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "src/data/PlayerModel.h"
 #include "src/gameplay/combat/HeroConfigData.h"
@@ -15,12 +16,27 @@
 namespace Rollshot::Home {
 
 namespace {
-// The direct children of `from` that draw and carry nothing else, copied under `to`.
+// Whether `object` and everything under it only draw (meshes, and the animator that poses them),
+// so that a copy brings no behaviour, body or collider to home.
+bool OnlyDraws(const Engine::SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        if (!dynamic_cast<const Engine::MeshRenderer*>(component.get()) &&
+            !dynamic_cast<const Engine::Animator*>(component.get())) {
+            return false;
+        }
+    }
+    for (const auto& child : object.Children()) {
+        if (!OnlyDraws(*child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The direct children of `from` that draw something and only draw, copied under `to`.
 void CopyModels(const Engine::SceneObject& from, Engine::Transform& to) {
     for (const auto& child : from.Children()) {
-        const bool onlyDraws = child->Components().size() == 1 &&
-                               child->GetComponent<Engine::MeshRenderer>() != nullptr;
-        if (onlyDraws) {
+        if (OnlyDraws(*child) && child->GetComponentInChildren<Engine::MeshRenderer>(true)) {
             Engine::Runtime::Instance().Instantiate(*child, &to);
         }
     }

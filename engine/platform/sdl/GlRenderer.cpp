@@ -467,6 +467,7 @@ void GlRenderer::DrawMeshes(RenderWorld& world, const Camera& camera,
         glUniform3f(_lit.emission, emission.x, emission.y, emission.z);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
         ++_stats.meshes;
     };
 
@@ -519,11 +520,13 @@ void GlRenderer::DrawColored(GLenum mode, int shape, bool additive, bool depthTe
                  _colorVertices.data(), GL_STREAM_DRAW);
     if (mode == GL_LINES) {
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(_colorVertices.size()));
+        ++_stats.drawCalls;
     } else {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(_colorIndices.size() * sizeof(uint32_t)),
                      _colorIndices.data(), GL_STREAM_DRAW);
         glDrawElements(mode, static_cast<GLsizei>(_colorIndices.size()), GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -710,6 +713,7 @@ void GlRenderer::DrawUi(const UI::UiDrawList& list, FontLibrary& fonts, int widt
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++_stats.drawCalls;
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);

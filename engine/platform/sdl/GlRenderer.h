@@ -39,6 +39,8 @@ public:
         int debugLines = 0;
         int uiQuads = 0;
         int uiGlyphs = 0;
+        // Every draw call of the frame, the user interface's included.
+        int drawCalls = 0;
     };
 
     // Compiles the shaders; throws std::runtime_error with the driver's log when it cannot.

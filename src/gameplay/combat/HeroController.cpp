@@ -299,8 +299,9 @@ void HeroController::ApplyDamage(const std::any& parameters) {
 }
 
 Engine::Routine HeroController::WaitForHitCooldown() {
-    OnHitCooldownStart.Raise();
+    // Set first, so that listeners of the start see a full cooldown ahead.
     _currentHitCooldown = _hitCooldownTime;
+    OnHitCooldownStart.Raise();
     while (_currentHitCooldown > 0) {
         _currentHitCooldown -= Engine::Time::DeltaTime();
         co_await Engine::NextFrame{};

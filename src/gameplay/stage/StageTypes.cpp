@@ -23,6 +23,9 @@
 #include "src/gameplay/stage/StageData.h"
 #include "src/gameplay/stage/TutorialData.h"
 #include "src/gameplay/stage/WaveController.h"
+#include "src/gameplay/stage/views/EnemyViewController.h"
+#include "src/gameplay/stage/views/HeroViewController.h"
+#include "src/gameplay/stage/views/WeaponViewController.h"
 
 namespace Rollshot::Stage {
 
@@ -52,6 +55,9 @@ void RegisterStageTypes() {
     RegisterInjectable<CurrencyPickUpCommand>();
     RegisterInjectable<RoomTestContext>();
     RegisterInjectable<RoomTestDriver>();
+    RegisterInjectable<HeroViewController>();
+    ClassRegistry::Register<EnemyViewController>();
+    ClassRegistry::Register<WeaponViewController>();
     Engine::RegisterNavigationComponents();  // the rooms' mesh and the enemies' agents
 }
 
