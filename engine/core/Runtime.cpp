@@ -580,9 +580,9 @@ void Runtime::ProcessDestroyed() {
     for (auto& weak : components) {
         if (weak.Exists()) {
             Component* c = weak.Raw();
-            auto& list = c->_object->_components;
-            std::erase_if(list, [c](const auto& p) { return p.get() == c; });
-            ++c->_object->_componentVersion;
+            SceneObject* owner = c->_object;  // the erase below deletes the component
+            std::erase_if(owner->_components, [c](const auto& p) { return p.get() == c; });
+            ++owner->_componentVersion;
         }
     }
     DestroyNow(objects);
