@@ -1,9 +1,12 @@
 #include "src/home/HeroModelViewer.h"
 
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"
+#include "engine/render/FabrikSolver.h"
 #include "engine/render/MeshRenderer.h"
 #include "src/data/PlayerModel.h"
 #include "src/gameplay/combat/HeroConfigData.h"
@@ -16,12 +19,13 @@
 namespace Rollshot::Home {
 
 namespace {
-// Whether `object` and everything under it only draw (meshes, and the animator that poses them),
-// so that a copy brings no behaviour, body or collider to home.
+// Whether `object` and everything under it only draw (meshes, the animator and the limb solvers
+// that pose them), so that a copy brings no behaviour, body or collider to home.
 bool OnlyDraws(const Engine::SceneObject& object) {
     for (const auto& component : object.Components()) {
         if (!dynamic_cast<const Engine::MeshRenderer*>(component.get()) &&
-            !dynamic_cast<const Engine::Animator*>(component.get())) {
+            !dynamic_cast<const Engine::Animator*>(component.get()) &&
+            !dynamic_cast<const Engine::FabrikSolver*>(component.get())) {
             return false;
         }
     }
@@ -37,7 +41,13 @@ bool OnlyDraws(const Engine::SceneObject& object) {
 void CopyModels(const Engine::SceneObject& from, Engine::Transform& to) {
     for (const auto& child : from.Children()) {
         if (OnlyDraws(*child) && child->GetComponentInChildren<Engine::MeshRenderer>(true)) {
-            Engine::Runtime::Instance().Instantiate(*child, &to);
+            Engine::SceneObject& copy = Engine::Runtime::Instance().Instantiate(*child, &to);
+            // The arms reach for grips of the real hero, which is not here: they rest.
+            std::vector<Engine::FabrikSolver*> solvers;
+            copy.GetComponentsInChildren(solvers, true);
+            for (Engine::FabrikSolver* solver : solvers) {
+                solver->SetEnabled(false);
+            }
         }
     }
 }
