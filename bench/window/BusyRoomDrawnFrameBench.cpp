@@ -5,6 +5,7 @@
 
 #include "bench/stage/BusyRoomRun.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/window/BenchWindow.h"
 #include "engine/platform/sdl/GlRenderer.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
@@ -14,13 +15,8 @@ namespace {
 // difference to BM_BusyRoomFrameHeadless is the cost of drawing; the counters say how much was
 // drawn in the last frame.
 void BM_BusyRoomFrameDrawn(benchmark::State& state) {
-    std::unique_ptr<Engine::SdlPlatform> window;
-    try {
-        Engine::SdlPlatformOptions options;
-        options.vsync = false;
-        window = std::make_unique<Engine::SdlPlatform>(options);
-    } catch (const std::exception& e) {
-        state.SkipWithError((std::string("no window: ") + e.what()).c_str());
+    std::unique_ptr<Engine::SdlPlatform> window = Bench::OpenWindow(state);
+    if (!window) {
         return;
     }
     Engine::SdlPlatform& sdl = *window;

@@ -5,6 +5,7 @@
 
 #include "bench/combat/SandboxRun.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/window/BenchWindow.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -12,13 +13,8 @@ namespace {
 // The same frame drawn in a window (under Xvfb, Mesa's software renderer), without vsync, so the
 // difference to the headless frame is the cost of drawing.
 void BM_SandboxFrameWith600ProjectilesDrawn(benchmark::State& state) {
-    std::unique_ptr<Engine::SdlPlatform> window;
-    try {
-        Engine::SdlPlatformOptions options;
-        options.vsync = false;
-        window = std::make_unique<Engine::SdlPlatform>(options);
-    } catch (const std::exception& e) {
-        state.SkipWithError((std::string("no window: ") + e.what()).c_str());
+    std::unique_ptr<Engine::SdlPlatform> window = Bench::OpenWindow(state);
+    if (!window) {
         return;
     }
     Engine::SdlPlatform& sdl = *window;

@@ -55,7 +55,7 @@ public:
 
     void SetText(std::string value) { text = std::move(value); }
     // Formats the authored text (kept from the first call) with `args`: "{0}", "{1:0.0}",
-    // "{0:##0}" and fmt's own specifications.
+    // "{0:##0}" and fmt's own format options.
     template <typename... Args>
     void SetFormatted(const Args&... args) {
         if (!_formatKept) {

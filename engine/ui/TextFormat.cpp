@@ -9,14 +9,14 @@
 namespace Engine::UI {
 namespace {
 
-bool IsDigitPattern(std::string_view spec) {
-    return !spec.empty() && spec.find_first_not_of("0#,.") == std::string_view::npos;
+bool IsDigitPattern(std::string_view pattern) {
+    return !pattern.empty() && pattern.find_first_not_of("0#,.") == std::string_view::npos;
 }
 
-std::string DigitPattern(double value, std::string_view spec) {
-    size_t dot = spec.find('.');
-    std::string_view whole = spec.substr(0, dot);
-    std::string_view fraction = dot == std::string_view::npos ? "" : spec.substr(dot + 1);
+std::string DigitPattern(double value, std::string_view pattern) {
+    size_t dot = pattern.find('.');
+    std::string_view whole = pattern.substr(0, dot);
+    std::string_view fraction = dot == std::string_view::npos ? "" : pattern.substr(dot + 1);
     int minWhole = 0;
     for (char c : whole) {
         minWhole += c == '0';
@@ -59,8 +59,8 @@ std::string DigitPattern(double value, std::string_view spec) {
     return out.empty() || out == "-" ? "0" : out;
 }
 
-std::string One(const LabelArg& arg, std::string_view spec) {
-    if (IsDigitPattern(spec)) {
+std::string One(const LabelArg& arg, std::string_view pattern) {
+    if (IsDigitPattern(pattern)) {
         double v = std::holds_alternative<long long>(arg)
                        ? static_cast<double>(std::get<long long>(arg))
                    : std::holds_alternative<double>(arg) ? std::get<double>(arg)
@@ -68,9 +68,9 @@ std::string One(const LabelArg& arg, std::string_view spec) {
         if (std::holds_alternative<std::string>(arg)) {
             return std::get<std::string>(arg);
         }
-        return DigitPattern(v, spec);
+        return DigitPattern(v, pattern);
     }
-    std::string f = spec.empty() ? "{}" : "{:" + std::string(spec) + "}";
+    std::string f = pattern.empty() ? "{}" : "{:" + std::string(pattern) + "}";
     return std::visit([&](const auto& v) { return fmt::format(fmt::runtime(f), v); }, arg);
 }
 
@@ -107,7 +107,7 @@ std::string FormatLabelArgs(std::string_view format, std::span<const LabelArg> a
         std::string_view inside = format.substr(i + 1, close - i - 1);
         size_t colon = inside.find(':');
         std::string_view index = inside.substr(0, colon);
-        std::string_view spec =
+        std::string_view pattern =
             colon == std::string_view::npos ? std::string_view() : inside.substr(colon + 1);
         size_t n = 0;
         if (index.empty() || index.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -121,7 +121,7 @@ std::string FormatLabelArgs(std::string_view format, std::span<const LabelArg> a
                  " given)");
         }
         try {
-            out += One(args[n], spec);
+            out += One(args[n], pattern);
         } catch (const fmt::format_error& e) {
             fail(std::string("\"{") + std::string(inside) + "}\": " + e.what());
         }

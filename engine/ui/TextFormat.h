@@ -12,7 +12,7 @@ namespace Engine::UI {
 using LabelArg = std::variant<long long, double, std::string>;
 
 // Fills an authored label used as a format string: "{0}" is the first value, "{1:0.00}" the
-// second with two decimals; "{{" and "}}" are braces. A specification made of '0', '#', ',' and
+// second with two decimals; "{{" and "}}" are braces. A pattern made of '0', '#', ',' and
 // '.' is a digit pattern ('0' a digit always shown, '#' one shown when needed, ',' thousands
 // separators, '.' the decimal point: "##0" rounds to a whole number, "0.0" keeps one decimal);
 // any other one is fmt's ("{0:>5}"). Throws std::invalid_argument naming the format when it is
