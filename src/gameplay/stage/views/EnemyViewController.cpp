@@ -1,4 +1,5 @@
 #include "src/gameplay/stage/views/EnemyViewController.h"
+#include "src/gameplay/stage/views/EmissionFlash.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -93,32 +94,11 @@ void EnemyViewController::OnDead() {
 }
 
 void EnemyViewController::Flash() {
-    Engine::TweenManager& tweens = Engine::TweenManager::Instance();
-    for (Engine::MeshRenderer* renderer : renderers) {
-        if (!renderer) {
-            continue;
-        }
-        Engine::Material* material = &renderer->GetMaterial();
-        material->SetColor(Engine::Material::EmissionColorProperty, hitColor);
-        tweens
-            .MaterialColorTo(
-                *renderer,
-                [material] { return material->GetColor(Engine::Material::EmissionColorProperty); },
-                [material](Engine::Color c) {
-                    material->SetColor(Engine::Material::EmissionColorProperty, c);
-                },
-                ResetColor, hitColorDuration)
-            .SetEase(Engine::Ease::OutQuad);
-    }
+    FlashEmission(renderers, hitColor, ResetColor, hitColorDuration);
 }
 
 void EnemyViewController::StopMaterialTweens() {
-    Engine::TweenManager& tweens = Engine::TweenManager::Instance();
-    for (Engine::MeshRenderer* renderer : renderers) {
-        if (renderer) {
-            tweens.Kill(*renderer);
-        }
-    }
+    StopEmissionTweens(renderers);
 }
 
 void EnemyViewController::OnDestroy() {

@@ -1,4 +1,5 @@
 #include "src/gameplay/stage/views/HeroViewController.h"
+#include "src/gameplay/stage/views/EmissionFlash.h"
 
 #include <limits>
 
@@ -214,23 +215,7 @@ void HeroViewController::OnHit() {
 }
 
 void HeroViewController::Flash() {
-    Engine::TweenManager& tweens = Engine::TweenManager::Instance();
-    for (Engine::MeshRenderer* renderer : renderers) {
-        if (!renderer) {
-            continue;
-        }
-        Engine::Material* material = &renderer->GetMaterial();
-        material->SetColor(Engine::Material::EmissionColorProperty, hitColor);
-        tweens
-            .MaterialColorTo(
-                *renderer,
-                [material] { return material->GetColor(Engine::Material::EmissionColorProperty); },
-                [material](Engine::Color c) {
-                    material->SetColor(Engine::Material::EmissionColorProperty, c);
-                },
-                ResetColor, hitColorDuration)
-            .SetEase(Engine::Ease::OutQuad);
-    }
+    FlashEmission(renderers, hitColor, ResetColor, hitColorDuration);
 }
 
 void HeroViewController::OnDead() {
@@ -292,12 +277,7 @@ void HeroViewController::SetHandIK(bool enabled) {
 }
 
 void HeroViewController::StopMaterialTweens() {
-    Engine::TweenManager& tweens = Engine::TweenManager::Instance();
-    for (Engine::MeshRenderer* renderer : renderers) {
-        if (renderer) {
-            tweens.Kill(*renderer);
-        }
-    }
+    StopEmissionTweens(renderers);
 }
 
 void HeroViewController::StopBlink() {
