@@ -1,11 +1,10 @@
 #include "bench/stage/BusyRoomRun.h"
+#include "bench/support/Content.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -14,7 +13,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
-#include "src/composition/InjectContext.h"
+#include "src/app/GameTypes.h"
 #include "src/composition/InjectionContainer.h"
 #include "src/composition/Startup.h"
 #include "src/gameplay/combat/HeroAimController.h"
@@ -40,62 +39,22 @@ namespace Bench {
 namespace {
 
 using namespace Engine;
-using Json = nlohmann::json;
-
-class BusyRoomProjectContext : public Rollshot::Composition::InjectContext {
-protected:
-    void OnInjectStart() override {
-        SceneObject& object = GetSceneObject().CreateChild("RoutineRunner");
-        InjectAndBind<Rollshot::Toolbox::RoutineRunner>(
-            &object.AddComponent<Rollshot::Toolbox::RoutineRunner>());
-    }
-};
-
-std::filesystem::path GameAssets() {
-    if (const char* env = std::getenv("ROLLSHOT_ASSETS")) {
-        return env;
-    }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-}
-
 }  // namespace
 
 BusyRoomRun::BusyRoomRun(std::unique_ptr<Platform> platform) : _runtime(std::move(platform)) {
     _dir = std::filesystem::temp_directory_path() /
            ("rollshot-busy-room-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::remove_all(_dir);
-    std::filesystem::copy(GameAssets(), _dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Bench::SourceAssets(), _dir, std::filesystem::copy_options::recursive);
     std::ofstream(_dir / "resources" / "ProjectContext.json")
-        << R"({"name": "ProjectContext", "components": [{"type": "BusyRoomProjectContext"}]})";
-    // The room test scene with its waves held back: the enemies are placed here.
-    Json scene = Json::parse(std::ifstream(_dir / "scenes" / "RoomTest.json"));
-    for (Json& object : scene["objects"]) {
-        if (object.value("name", "") != "Stage") {
-            continue;
-        }
-        for (Json& component : object["components"]) {
-            if (component["type"] == "RoomManager") {
-                component["spawnDelay"] = 1e9;
-            } else if (component["type"] == "RoomTestDriver") {
-                component["playRooms"] = false;
-            }
-        }
-    }
-    std::ofstream(_dir / "scenes" / "BusyRoom.json") << scene.dump();
+        << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
+    Bench::WriteQuietRoomScene(_dir, "BusyRoom");
 
     Log::SetConsoleLevel(LogLevel::Error);
-    RegisterPhysicsComponents();
-    Render::RegisterTypes();
-    UI::RegisterTypes();
-    Rollshot::Input::RegisterTypes();
-    Rollshot::Composition::Startup::RegisterTypes();
-    Rollshot::Composition::RegisterInjectable<BusyRoomProjectContext>();
-    Rollshot::Sandbox::RegisterTypes();
-    Rollshot::Stage::RegisterStageTypes();
+    Rollshot::App::RegisterGameTypes();
     Rollshot::Composition::Startup::Install(_runtime);
     AssetDatabase& assets = AssetDatabase::Install(_runtime, _dir);
-    Physics::Instance().SetCollisionMatrix(CollisionMatrix::FromJson(
-        Json::parse(std::ifstream(_dir / "physics.json")), "physics.json"));
+    Physics::Instance().SetCollisionMatrix(Bench::GameCollisionMatrix());
     _runtime.LoadSceneNow("BusyRoom");
 
     SceneObject* stage = _runtime.ActiveScene().FindRoot("Stage");

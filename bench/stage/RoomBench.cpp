@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/Content.h"
 #include "engine/assets/AssetDatabase.h"
@@ -29,8 +27,6 @@
 namespace {
 
 using namespace Engine;
-using Json = nlohmann::json;
-
 // The room test scene on a copy of the game's content, with the rooms loaded by the benchmark
 // and the waves held back (its enemies are placed by hand).
 class StageRun {
@@ -44,20 +40,7 @@ public:
         // The sandbox's own project context: the routine runner, without saves or the backend.
         std::ofstream(_dir / "resources" / "ProjectContext.json")
             << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
-        Json scene = Json::parse(std::ifstream(_dir / "scenes" / "RoomTest.json"));
-        for (Json& object : scene["objects"]) {
-            if (object.value("name", "") != "Stage") {
-                continue;
-            }
-            for (Json& component : object["components"]) {
-                if (component["type"] == "RoomManager") {
-                    component["spawnDelay"] = 1e9;
-                } else if (component["type"] == "RoomTestDriver") {
-                    component["playRooms"] = false;
-                }
-            }
-        }
-        std::ofstream(_dir / "scenes" / "StageBench.json") << scene.dump();
+        Bench::WriteQuietRoomScene(_dir, "StageBench");
 
         Log::SetConsoleLevel(LogLevel::Error);
         Rollshot::App::RegisterGameTypes();

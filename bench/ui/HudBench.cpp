@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/Content.h"
 #include "engine/assets/AssetDatabase.h"
@@ -36,8 +34,6 @@
 namespace {
 
 using namespace Engine;
-using Json = nlohmann::json;
-
 // Health that the benchmark moves by hand, for the enemy bars.
 class BenchUnit : public Rollshot::Combat::IUnitHp {
 public:
@@ -63,20 +59,7 @@ void BM_HudFrame(benchmark::State& state) {
     // The sandbox's own project context: the routine runner, without saves or the backend.
     std::ofstream(dir / "resources" / "ProjectContext.json")
         << R"({"name": "ProjectContext", "components": [{"type": "SandboxProjectContext"}]})";
-    Json scene = Json::parse(std::ifstream(dir / "scenes" / "RoomTest.json"));
-    for (Json& object : scene["objects"]) {
-        if (object.value("name", "") != "Stage") {
-            continue;
-        }
-        for (Json& component : object["components"]) {
-            if (component["type"] == "RoomManager") {
-                component["spawnDelay"] = 1e9;
-            } else if (component["type"] == "RoomTestDriver") {
-                component["playRooms"] = false;
-            }
-        }
-    }
-    std::ofstream(dir / "scenes" / "HudBench.json") << scene.dump();
+    Bench::WriteQuietRoomScene(dir, "HudBench");
     {
         Runtime runtime(std::make_unique<FixedStepPlatform>(1.0 / 60.0));
         Log::SetConsoleLevel(LogLevel::Error);
