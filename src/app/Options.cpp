@@ -15,7 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
     return "usage: rollshot [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
-           "                [--screenshot FILE] [--assets DIR] [--record FILE]\n"
+           "                [--screenshot FILE] [--assets DIR] [--record FILE] [--stage K]\n"
+           "                [--bot [--bot-runs N] [--bot-rooms M]]\n"
            "       rollshot [--headless] --replay FILE [--assets DIR]";
 }
 
@@ -81,6 +82,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.assetsDir = *v;
+        } else if (arg == "--bot") {
+            o.bot = true;
+        } else if (arg == "--bot-runs" || arg == "--bot-rooms" || arg == "--stage") {
+            const std::string* v = value(arg == "--stage" ? "a stage index" : "a number");
+            int n = 0;
+            if (!v) {
+                return result;
+            }
+            bool stage = arg == "--stage";
+            if (!ParseNumber(*v, n) || n < (stage ? 0 : 1)) {
+                result.error = arg + (stage ? " needs a stage index (0 or more)" :
+                                              " needs a positive whole number") +
+                               ", not '" + *v + "'";
+                return result;
+            }
+            (arg == "--bot-runs" ? o.botRuns : arg == "--bot-rooms" ? o.botRooms : o.stage) = n;
         } else if (arg == "--record" || arg == "--replay") {
             const std::string* v = value("a file name");
             if (!v) {
@@ -96,6 +113,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot needs a window; leave out --headless";
     } else if (o.recordFile && o.replayFile) {
         result.error = "--record and --replay cannot go together";
+    } else if ((o.botRuns || o.botRooms) && !o.bot) {
+        result.error = "--bot-runs and --bot-rooms are for the bot; add --bot";
+    } else if (o.bot && o.replayFile) {
+        result.error = "--bot and --replay cannot go together: a replay plays its own input";
+    } else if ((o.botRuns || o.botRooms) && o.recordFile) {
+        result.error = "--record records one run; leave out --bot-runs and --bot-rooms";
+    } else if (o.stage && o.scene && *o.scene != "GameScene") {
+        result.error = "--stage plays in GameScene; leave out --scene " + *o.scene;
+    } else if (o.stage && o.replayFile) {
+        result.error = "--replay takes the stage from its file; leave out --stage";
     } else if (o.replayFile && (o.scene || o.seed || o.frames || o.dataDir)) {
         result.error =
             "--replay takes the scene, seed, length and saved data from its file; leave out "

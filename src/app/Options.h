@@ -18,6 +18,10 @@ struct Options {
     std::optional<std::string> assetsDir;
     std::optional<std::string> recordFile;  // the run's inputs go there
     std::optional<std::string> replayFile;  // the run replays these inputs
+    bool bot = false;                       // the bot plays
+    std::optional<int> botRuns;             // the bot plays this many runs and tells how they went
+    std::optional<int> botRooms;            // ...or runs until this many rooms are cleared
+    std::optional<int> stage;               // the stage index played, straight in the game scene
     bool help = false;
 };
 

@@ -1,0 +1,178 @@
+#include "src/bot/BotPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Rollshot::Bot {
+namespace {
+
+using Engine::Vec2;
+
+// A shot closer than this (in seconds) cannot be walked out of.
+constexpr float kRollWarning = 0.32f;
+// How far ahead walking is judged (seconds of walking, seconds of shots moving on).
+constexpr float kWalkAhead = 0.45f;
+constexpr float kLookAhead = 1.1f;
+// Shots farther than this are not looked at.
+constexpr float kSightRadius = 16;
+
+Vec2 Heading(int i) {
+    float a = static_cast<float>(i) * (2.0f * 3.14159265f / BotPilot::Headings);
+    return {std::cos(a), std::sin(a)};
+}
+
+float Nearest(const std::vector<Vec2>& points, Vec2 from) {
+    float best = std::numeric_limits<float>::infinity();
+    for (Vec2 p : points) {
+        best = std::min(best, Vec2::Distance(p, from));
+    }
+    return best;
+}
+
+}  // namespace
+
+bool BotPilot::HitComing(const Sight& sight) const {
+    for (const Threat& t : sight.threats) {
+        Vec2 rel = sight.hero - t.position;
+        float vv = t.velocity.SqrMagnitude();
+        if (vv < 1e-4f || rel.SqrMagnitude() > kSightRadius * kSightRadius) {
+            continue;
+        }
+        float when = Vec2::Dot(rel, t.velocity) / vv;
+        if (when < 0 || when > kRollWarning) {
+            continue;
+        }
+        float miss = (rel - t.velocity * when).Magnitude();
+        if (miss < sight.heroRadius + t.radius + 0.2f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float BotPilot::Danger(const Sight& sight, Vec2 from, Vec2 velocity, float moveTime,
+                       float duration, float clearance) const {
+    float danger = 0;
+    constexpr float step = 0.05f;
+    for (const Threat& t : sight.threats) {
+        Vec2 rel = from - t.position;
+        if (rel.SqrMagnitude() > kSightRadius * kSightRadius) {
+            continue;
+        }
+        // Moving away and already past: harmless.
+        if (Vec2::Dot(rel, t.velocity) < -1.0f && rel.SqrMagnitude() > 4.0f) {
+            continue;
+        }
+        float reach = sight.heroRadius + t.radius + clearance;
+        for (float time = 0; time <= duration; time += step) {
+            Vec2 hero = from + velocity * std::min(time, moveTime);
+            Vec2 shot = t.position + t.velocity * time;
+            float d = Vec2::Distance(hero, shot);
+            if (d < reach) {
+                // Sooner is worse: there is less time to fix it later.
+                danger += (reach - d) / reach * (1.5f - time / duration);
+            }
+        }
+    }
+    return danger;
+}
+
+float BotPilot::SpotValue(const Sight& sight, Vec2 spot) const {
+    float value = 0;
+    // Walls and corners leave no way out.
+    float wall = std::numeric_limits<float>::infinity();
+    for (const FloorBox& box : sight.walls) {
+        wall = std::min(wall, box.Distance(spot));
+    }
+    if (wall < 1.5f) {
+        value -= (1.5f - wall) * 1.5f;
+    }
+    // A cover spot takes the roll away.
+    for (const FloorBox& cover : sight.covers) {
+        if (cover.Contains(spot, sight.heroRadius + 0.3f)) {
+            value -= sight.threats.empty() ? 0.5f : 3.0f;
+        }
+    }
+    if (!sight.enemies.empty()) {
+        float enemy = Nearest(sight.enemies, spot);
+        // Too close: bodies block, and shots come with no time to react.
+        if (enemy < 3.0f) {
+            value -= (3.0f - enemy) * 1.2f;
+        }
+        // Near enough for the aim to find one.
+        float wanted = sight.attackRange * 0.7f;
+        if (enemy > wanted) {
+            value -= (enemy - wanted) * (sight.hasTarget ? 0.15f : 0.4f);
+        }
+    }
+    if (!sight.pickUps.empty()) {
+        value -= Nearest(sight.pickUps, spot) * (sight.enemies.empty() ? 0.6f : 0.15f);
+    }
+    return value;
+}
+
+Vec2 BotPilot::RollHeading(const Sight& sight) const {
+    Vec2 best;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < Headings; ++i) {
+        Vec2 d = Heading(i);
+        float free = FreeDistance(sight, sight.hero, d, sight.rollDistance);
+        if (free < sight.rollDistance * 0.6f) {
+            continue;
+        }
+        float reach = std::min(free, sight.rollDistance);
+        Vec2 end = sight.hero + d * reach;
+        // The roll itself is safe (invincible); what counts is where it lands.
+        float score = -Danger(sight, end, {}, 0, kLookAhead, 0.6f) * 4.0f + SpotValue(sight, end);
+        for (const FloorBox& cover : sight.covers) {
+            if (cover.Contains(end, sight.heroRadius)) {
+                score -= 5;
+            }
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = d;
+        }
+    }
+    return best;
+}
+
+Intent BotPilot::Decide(const Sight& sight) {
+    if (sight.canRoll && !sight.protectedNow && HitComing(sight)) {
+        Vec2 roll = RollHeading(sight);
+        if (roll.SqrMagnitude() > 0) {
+            _lastHeading = roll;
+            return {Intent::Kind::Roll, roll};
+        }
+    }
+    float speed = sight.walkSpeed;
+    float standScore = -Danger(sight, sight.hero, {}, 0, kLookAhead, 0.6f) * 4.0f +
+                       SpotValue(sight, sight.hero);
+    Intent best{Intent::Kind::Stand, {}};
+    float bestScore = standScore;
+    for (int i = 0; i < Headings; ++i) {
+        Vec2 d = Heading(i);
+        float want = speed * kWalkAhead;
+        float free = FreeDistance(sight, sight.hero, d, want);
+        if (free < 0.25f) {
+            continue;
+        }
+        float moveTime = free / speed;
+        Vec2 end = sight.hero + d * free;
+        float score = -Danger(sight, sight.hero, d * speed, moveTime, kLookAhead, 0.6f) * 4.0f +
+                      SpotValue(sight, end);
+        // Keep the heading unless another is clearly better: no dithering.
+        score += 0.25f * Vec2::Dot(d, _lastHeading);
+        // Moving costs a little: stand when nothing is to gain.
+        score -= 0.05f;
+        if (score > bestScore) {
+            bestScore = score;
+            best = {Intent::Kind::Walk, d};
+        }
+    }
+    _lastHeading = best.kind == Intent::Kind::Walk ? best.direction : Vec2{};
+    return best;
+}
+
+}  // namespace Rollshot::Bot

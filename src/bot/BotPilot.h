@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "src/bot/BotSight.h"
+
+namespace Rollshot::Bot {
+
+// What the thumb should do this frame.
+struct Intent {
+    enum class Kind { Stand, Walk, Roll };
+    Kind kind = Kind::Stand;
+    Engine::Vec2 direction;  // unit, on the floor plane
+};
+
+// Decides from what is seen: roll across a shot that walking cannot escape; otherwise walk to
+// the best nearby spot — out of the paths of incoming shots, away from walls, out of cover spots
+// (no roll there), near enough to an enemy for the hero's automatic aim, onto pick-ups.
+class BotPilot {
+public:
+    Intent Decide(const Sight& sight);
+
+    // Candidate headings around the hero.
+    static constexpr int Headings = 16;
+
+private:
+    // Is a shot about to land that only a roll gets out of?
+    bool HitComing(const Sight& sight) const;
+    // Best roll heading, or none (zero) when every roll is blocked or no better.
+    Engine::Vec2 RollHeading(const Sight& sight) const;
+    // How dangerous it is to follow `path(t)` for `duration` seconds, with the shots moving on.
+    float Danger(const Sight& sight, Engine::Vec2 from, Engine::Vec2 velocity, float moveTime,
+                 float duration, float clearance) const;
+    float SpotValue(const Sight& sight, Engine::Vec2 spot) const;
+
+    Engine::Vec2 _lastHeading;
+};
+
+}  // namespace Rollshot::Bot
