@@ -3,9 +3,17 @@
 #include "src/app/Replay.h"
 #include "src/app/Window.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -13,11 +21,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "src/app/GameTypes.h"
+#include "src/bot/Bot.h"
 #include "src/composition/Composition.h"
+#include "src/composition/InjectionContainer.h"
 #include "src/composition/ProjectInitializer.h"
 #include "src/data/PersistentData.h"
 #include "src/data/SaveManager.h"
 #include "src/debug/DebugOptions.h"
+#include "src/gameplay/stage/GameInfo.h"
 #include "src/gameplay/stage/StateHash.h"
 
 namespace Rollshot::App {
@@ -25,6 +36,12 @@ namespace {
 
 // The boot scene: its context brings up the project context and goes on to the home scene.
 constexpr const char* kFirstScene = "Boot";
+// Where a stage is played (--stage goes straight there).
+constexpr const char* kGameScene = "GameScene";
+// A bot run that has not ended after this many frames (a quarter of an hour of play) is stuck.
+constexpr int kBotFrameLimit = 60 * 60 * 15;
+// Rooms between two samples of the resident memory in bot runs.
+constexpr int kMemorySampleRooms = 100;
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -83,6 +100,103 @@ void LoadCollisionMatrix(const Engine::AssetDatabase& assets) {
     Engine::Physics::Instance().SetCollisionMatrix(Engine::CollisionMatrix::Load(file, display));
 }
 
+// A folder of its own for one run's saved data, gone with the run.
+class TempDataDir {
+public:
+    TempDataDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rollshot-bot-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            throw std::runtime_error(pattern + ": cannot make a folder for the run's data");
+        }
+        _path = pattern;
+    }
+    ~TempDataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Resident memory of this process in KiB (0 where it cannot be read).
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    if (!(statm >> size >> resident)) {
+        return 0;
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What a bot run hands back to whoever asked for it.
+struct BotRunHooks {
+    Rollshot::Bot::RunReport report;
+    // Called as each room is cleared; true stops the run there.
+    std::function<bool()> onRoomCleared;
+};
+
+int RunOnce(const Options& options, BotRunHooks* hooks);
+
+// --bot-runs / --bot-rooms: run after run, each with the next seed and a fresh data folder,
+// then the table of how they went.
+int RunBotRuns(const Options& options) {
+    int runs = options.botRuns.value_or(options.botRooms ? INT_MAX : 1);
+    uint64_t seed = options.seed.value_or(1);
+    // The runs' own lines would drown the table: warnings and errors only.
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+    std::vector<Rollshot::Bot::RunReport> reports;
+    std::vector<uint64_t> seeds;
+    int rooms = 0;
+    int failed = 0;
+    bool enough = false;
+    std::printf("memory: 0 rooms, resident %ld KiB\n", ResidentKiB());
+    std::fflush(stdout);
+    for (int i = 0; i < runs && !enough; ++i) {
+        Options one = options;
+        one.seed = seed + static_cast<uint64_t>(i);
+        one.botRuns.reset();
+        one.botRooms.reset();
+        BotRunHooks hooks;
+        hooks.onRoomCleared = [&] {
+            ++rooms;
+            if (rooms % kMemorySampleRooms == 0) {
+                std::printf("memory: %d rooms, resident %ld KiB\n", rooms, ResidentKiB());
+                std::fflush(stdout);
+            }
+            enough = options.botRooms && rooms >= *options.botRooms;
+            return enough;
+        };
+        if (RunOnce(one, &hooks) != 0) {
+            ++failed;
+        }
+        reports.push_back(hooks.report);
+        seeds.push_back(*one.seed);
+    }
+    std::printf("%4s %12s %6s %6s %8s %7s %8s  %s\n", "run", "seed", "stage", "rooms", "coins",
+                "deaths", "frames", "result");
+    int cleared = 0;
+    long frames = 0;
+    double coins = 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const Rollshot::Bot::RunReport& r = reports[i];
+        std::printf("%4zu %12llu %6d %6d %8.0f %7d %8d  %s\n", i + 1,
+                    static_cast<unsigned long long>(seeds[i]), r.stageIndex, r.roomsCleared,
+                    r.coins, r.deaths, r.frames, r.result.c_str());
+        cleared += r.result == "cleared" ? 1 : 0;
+        frames += r.frames;
+        coins += r.coins;
+    }
+    std::printf("runs %zu, cleared %d, rooms %d, coins %.0f, frames %ld, failed %d\n",
+                reports.size(), cleared, rooms, coins, frames, failed);
+    return failed > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void InstallStartupHooks(Engine::Runtime& runtime) {
@@ -91,9 +205,33 @@ void InstallStartupHooks(Engine::Runtime& runtime) {
 }
 
 int RunGame(const Options& options) {
+    if (options.bot && (options.botRuns || options.botRooms)) {
+        return RunBotRuns(options);
+    }
+    return RunOnce(options, nullptr);
+}
+
+namespace {
+
+int RunOnce(const Options& options, BotRunHooks* hooks) {
+    int exceptionsBefore = Engine::Log::ExceptionCount();
+    // A bot plays on saves of its own unless told where.
+    std::optional<TempDataDir> botData;
+    Options chosen = options;
+    if (options.bot && !options.dataDir && !std::getenv("ROLLSHOT_DATA_DIR")) {
+        try {
+            botData.emplace();
+        } catch (const std::exception& e) {
+            return Fail(e.what());
+        }
+        chosen.dataDir = botData->Path().string();
+    }
+    if (options.stage && !options.scene) {
+        chosen.scene = kGameScene;
+    }
     std::optional<RunReplay> replay;
     try {
-        replay.emplace(options, FindAssets(options), kFirstScene);
+        replay.emplace(chosen, FindAssets(options), kFirstScene);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -114,13 +252,13 @@ int RunGame(const Options& options) {
     }
     Engine::Runtime runtime(std::move(platform));
     try {
-        runtime.SetPersistentDataPath(replay->DataDir(FindDataDir(options, window != nullptr)));
+        runtime.SetPersistentDataPath(replay->DataDir(FindDataDir(chosen, window != nullptr)));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
     if (auto problem = Rollshot::Data::CheckDataDirectory(runtime.PersistentDataPath())) {
         std::string where = runtime.PersistentDataPath().string();
-        if (options.dataDir || std::getenv("ROLLSHOT_DATA_DIR")) {
+        if (chosen.dataDir || std::getenv("ROLLSHOT_DATA_DIR")) {
             // The player chose the place: a wrong choice is theirs to fix before playing.
             return Fail("cannot keep progress in " + where + ": " + *problem);
         }
@@ -151,7 +289,18 @@ int RunGame(const Options& options) {
         return Fail(e.what());
     }
 
-    std::string scene = replay->Replaying() ? replay->Scene() : options.scene.value_or(kFirstScene);
+    std::string scene = replay->Replaying() ? replay->Scene() : chosen.scene.value_or(kFirstScene);
+    std::unique_ptr<Rollshot::Bot::Bot> bot;
+    Engine::Subscription botRooms;
+    bool stopBot = false;
+    if (options.bot) {
+        Rollshot::Bot::Bot::Settings settings;
+        settings.maxFrames = options.frames.value_or(kBotFrameLimit);
+        bot = std::make_unique<Rollshot::Bot::Bot>(runtime, settings);
+        if (hooks && hooks->onRoomCleared) {
+            botRooms = bot->OnRoomCleared.Subscribe([&] { stopBot = hooks->onRoomCleared(); });
+        }
+    }
     if (!assets.HasScene(scene)) {
         return Fail("no scene \"" + scene + "\" in " + (assets.Root() / "scenes").string());
     }
@@ -160,13 +309,30 @@ int RunGame(const Options& options) {
         // Read before any scene: a broken project template stops the start here, with its file
         // and field, instead of inside a context's callback where the game would run on.
         assets.FindResource(Rollshot::Composition::ProjectInitializer::ProjectFilename);
+        if (options.stage) {
+            // The stage the game scene plays, chosen before it loads (as home does).
+            Rollshot::Composition::ProjectInitializer::Instance().Initialize([&] {
+                auto* info = Rollshot::Composition::InjectionContainer::Instance()
+                                 .Injector()
+                                 .Get<Rollshot::Stage::GameInfo>();
+                if (!info) {
+                    throw std::runtime_error("--stage: the project context has no GameInfo");
+                }
+                info->SetSelectedStageIndex(*options.stage);
+                info->Rooms().clear();
+            });
+        }
         Engine::Log::Info("Start-up: loading scene {}", scene);
         runtime.LoadSceneNow(scene);
         Rollshot::Debug::DebugOptions::OnStartup();
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    if (options.frames) {
+    if (bot) {
+        while (!runtime.QuitRequested() && !bot->Finished() && !stopBot) {
+            runtime.Frame();
+        }
+    } else if (options.frames) {
         runtime.RunFrames(*options.frames);
     } else {
         while (!runtime.QuitRequested()) {
@@ -194,11 +360,28 @@ int RunGame(const Options& options) {
             return Fail(e.what());
         }
     }
+    if (bot) {
+        Rollshot::Bot::RunReport report = bot->Report();
+        if (stopBot && !bot->Finished()) {
+            report.result = "stopped";
+        }
+        if (hooks) {
+            hooks->report = report;
+        } else {
+            std::printf("bot: stage %d, %d rooms cleared, %.0f coins, %d deaths, %d frames: %s\n",
+                        report.stageIndex, report.roomsCleared, report.coins, report.deaths,
+                        report.frames, report.result.c_str());
+            std::fflush(stdout);
+        }
+        bot.reset();
+    }
     runtime.Quit();
-    if (int errors = Engine::Log::ExceptionCount(); errors > 0) {
+    if (int errors = Engine::Log::ExceptionCount() - exceptionsBefore; errors > 0) {
         return Fail(std::to_string(errors) + " exception(s) were logged during the run");
     }
     return 0;
 }
+
+}  // namespace
 
 }  // namespace Rollshot::App

@@ -92,8 +92,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
             bool stage = arg == "--stage";
             if (!ParseNumber(*v, n) || n < (stage ? 0 : 1)) {
-                result.error = arg + (stage ? " needs a stage index (0 or more)" :
-                                              " needs a positive whole number") +
+                result.error = arg +
+                               (stage ? " needs a stage index (0 or more)"
+                                      : " needs a positive whole number") +
                                ", not '" + *v + "'";
                 return result;
             }
@@ -123,6 +124,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         result.error = "--stage plays in GameScene; leave out --scene " + *o.scene;
     } else if (o.stage && o.replayFile) {
         result.error = "--replay takes the stage from its file; leave out --stage";
+    } else if (o.stage && o.recordFile) {
+        // A recording names its scene, not the stage chosen for it: its replay would differ.
+        result.error = "--record cannot keep --stage yet; record a run from home or a scene";
     } else if (o.replayFile && (o.scene || o.seed || o.frames || o.dataDir)) {
         result.error =
             "--replay takes the scene, seed, length and saved data from its file; leave out "

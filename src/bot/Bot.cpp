@@ -137,7 +137,7 @@ void Bot::Step(std::vector<Engine::InputChange>& out) {
         _hands.ReleaseTap(out);
         return;
     }
-    _report.frames = ++_report.frames;
+    ++_report.frames;
     FollowScene();
     if (_finished) {
         return;

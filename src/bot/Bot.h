@@ -88,7 +88,7 @@ private:
     BotPilot _pilot;
 
     std::string _scene;
-    bool _playedStage = false;   // a gameplay scene was entered this run
+    bool _playedStage = false;  // a gameplay scene was entered this run
     bool _pressedPlay = false;
     bool _stageConfirmed = false;
     bool _gameOverConfirmed = false;

@@ -51,8 +51,8 @@ bool BotPilot::HitComing(const Sight& sight) const {
     return false;
 }
 
-float BotPilot::Danger(const Sight& sight, Vec2 from, Vec2 velocity, float moveTime,
-                       float duration, float clearance) const {
+float BotPilot::Danger(const Sight& sight, Vec2 from, Vec2 velocity, float moveTime, float duration,
+                       float clearance) const {
     float danger = 0;
     constexpr float step = 0.05f;
     for (const Threat& t : sight.threats) {
@@ -147,8 +147,8 @@ Intent BotPilot::Decide(const Sight& sight) {
         }
     }
     float speed = sight.walkSpeed;
-    float standScore = -Danger(sight, sight.hero, {}, 0, kLookAhead, 0.6f) * 4.0f +
-                       SpotValue(sight, sight.hero);
+    float standScore =
+        -Danger(sight, sight.hero, {}, 0, kLookAhead, 0.6f) * 4.0f + SpotValue(sight, sight.hero);
     Intent best{Intent::Kind::Stand, {}};
     float bestScore = standScore;
     for (int i = 0; i < Headings; ++i) {

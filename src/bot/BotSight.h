@@ -36,10 +36,10 @@ struct Sight {
     float rollTime = 0.45f;
     float attackRange = 8;
     bool rolling = false;
-    bool canRoll = false;     // a flick now would roll
+    bool canRoll = false;       // a flick now would roll
     bool protectedNow = false;  // hits pass through the hero now
     bool hasTarget = false;
-    bool standing = true;     // the hero does not move (after a roll it waits for the stick)
+    bool standing = true;  // the hero does not move (after a roll it waits for the stick)
     std::vector<Threat> threats;
     std::vector<Engine::Vec2> enemies;
     std::vector<Engine::Vec2> pickUps;

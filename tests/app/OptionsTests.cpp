@@ -16,6 +16,13 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.assetsDir, "a");
     EXPECT_EQ(r.options.recordFile, "run.rsir");
     EXPECT_EQ(ParseOptions({"--replay", "bug.rsir"}).options.replayFile, "bug.rsir");
+
+    auto bot = ParseOptions({"--bot", "--bot-runs", "20", "--bot-rooms", "1000", "--stage", "0"});
+    ASSERT_EQ(bot.error, "");
+    EXPECT_TRUE(bot.options.bot);
+    EXPECT_EQ(bot.options.botRuns, 20);
+    EXPECT_EQ(bot.options.botRooms, 1000);
+    EXPECT_EQ(bot.options.stage, 0);
 }
 
 TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
@@ -37,6 +44,17 @@ TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
         {{"--replay", "b", "--seed", "3"},
          "--replay takes the scene, seed, length and saved data from its file; leave out "
          "--scene, --seed, --frames and --data-dir"},
+        {{"--bot-runs", "3"}, "--bot-runs and --bot-rooms are for the bot; add --bot"},
+        {{"--bot", "--bot-runs", "0"}, "--bot-runs needs a positive whole number, not '0'"},
+        {{"--stage", "-1"}, "--stage needs a stage index (0 or more), not '-1'"},
+        {{"--bot", "--replay", "b"},
+         "--bot and --replay cannot go together: a replay plays its own input"},
+        {{"--bot", "--bot-runs", "2", "--record", "a"},
+         "--record records one run; leave out --bot-runs and --bot-rooms"},
+        {{"--stage", "2", "--scene", "RoomTest"},
+         "--stage plays in GameScene; leave out --scene RoomTest"},
+        {{"--stage", "2", "--record", "a"},
+         "--record cannot keep --stage yet; record a run from home or a scene"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseOptions(c.args).error, c.error);
