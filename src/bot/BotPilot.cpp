@@ -52,11 +52,12 @@ bool BotPilot::HitComing(const Sight& sight) const {
 }
 
 float BotPilot::Danger(const Sight& sight, Vec2 from, Vec2 velocity, float moveTime, float duration,
-                       float clearance) const {
+                       float clearance, float delay) const {
     float danger = 0;
     constexpr float step = 0.05f;
     for (const Threat& t : sight.threats) {
-        Vec2 rel = from - t.position;
+        Vec2 start = t.position + t.velocity * delay;
+        Vec2 rel = from - start;
         if (rel.SqrMagnitude() > kSightRadius * kSightRadius) {
             continue;
         }
@@ -67,7 +68,7 @@ float BotPilot::Danger(const Sight& sight, Vec2 from, Vec2 velocity, float moveT
         float reach = sight.heroRadius + t.radius + clearance;
         for (float time = 0; time <= duration; time += step) {
             Vec2 hero = from + velocity * std::min(time, moveTime);
-            Vec2 shot = t.position + t.velocity * time;
+            Vec2 shot = start + t.velocity * time;
             float d = Vec2::Distance(hero, shot);
             if (d < reach) {
                 // Sooner is worse: there is less time to fix it later.
@@ -113,6 +114,20 @@ float BotPilot::SpotValue(const Sight& sight, Vec2 spot) const {
 }
 
 Vec2 BotPilot::RollHeading(const Sight& sight) const {
+    // The shot that lands first: rolling across its line beats rolling along it.
+    Vec2 across;
+    float soonest = std::numeric_limits<float>::infinity();
+    for (const Threat& t : sight.threats) {
+        float vv = t.velocity.SqrMagnitude();
+        if (vv < 1e-4f) {
+            continue;
+        }
+        float when = Vec2::Dot(sight.hero - t.position, t.velocity) / vv;
+        if (when >= 0 && when < soonest) {
+            soonest = when;
+            across = t.velocity.Normalized();
+        }
+    }
     Vec2 best;
     float bestScore = -std::numeric_limits<float>::infinity();
     for (int i = 0; i < Headings; ++i) {
@@ -124,7 +139,8 @@ Vec2 BotPilot::RollHeading(const Sight& sight) const {
         float reach = std::min(free, sight.rollDistance);
         Vec2 end = sight.hero + d * reach;
         // The roll itself is safe (invincible); what counts is where it lands.
-        float score = -Danger(sight, end, {}, 0, kLookAhead, 0.6f) * 4.0f + SpotValue(sight, end);
+        float score = -Danger(sight, end, {}, 0, kLookAhead, 0.6f, sight.rollTime) * 4.0f +
+                      SpotValue(sight, end) + 1.5f * std::abs(across.x * d.y - across.y * d.x);
         for (const FloorBox& cover : sight.covers) {
             if (cover.Contains(end, sight.heroRadius)) {
                 score -= 5;

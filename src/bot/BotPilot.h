@@ -27,9 +27,10 @@ private:
     bool HitComing(const Sight& sight) const;
     // Best roll heading, or none (zero) when every roll is blocked or no better.
     Engine::Vec2 RollHeading(const Sight& sight) const;
-    // How dangerous it is to follow `path(t)` for `duration` seconds, with the shots moving on.
+    // How dangerous it is to move from `from` at `velocity` for `moveTime` seconds and stay,
+    // looked at for `duration` seconds, with the shots `delay` seconds further on.
     float Danger(const Sight& sight, Engine::Vec2 from, Engine::Vec2 velocity, float moveTime,
-                 float duration, float clearance) const;
+                 float duration, float clearance, float delay = 0) const;
     float SpotValue(const Sight& sight, Engine::Vec2 spot) const;
 
     Engine::Vec2 _lastHeading;
