@@ -234,6 +234,7 @@ void GameplayManager::ShowNextTutorial() {
         return;
     }
     const TutorialData* tutorial = _tutorials[_nextTutorial++];
+    Engine::Log::Info("Tutorial prompt: {}", tutorial->Title());
     _uiFrame->Open<Rollshot::UI::TutorialScreen, const TutorialData*>(tutorial);
 }
 
@@ -312,6 +313,7 @@ void GameplayManager::Exit() {
         _musicData->Stop();
     }
     Engine::Time::SetTimeScale(1);
+    Engine::Log::Info("Back home with the run's coins");
     Engine::Runtime::Instance().LoadScene(HomeScene);
 }
 
