@@ -178,16 +178,16 @@ int RunBotRuns(const Options& options) {
         reports.push_back(hooks.report);
         seeds.push_back(*one.seed);
     }
-    std::printf("%4s %12s %6s %6s %8s %7s %8s  %s\n", "run", "seed", "stage", "rooms", "coins",
-                "deaths", "frames", "result");
+    std::printf("%4s %12s %6s %6s %8s %7s %5s %8s  %s\n", "run", "seed", "stage", "rooms", "coins",
+                "deaths", "hits", "frames", "result");
     int cleared = 0;
     long frames = 0;
     double coins = 0;
     for (size_t i = 0; i < reports.size(); ++i) {
         const Rollshot::Bot::RunReport& r = reports[i];
-        std::printf("%4zu %12llu %6d %6d %8.0f %7d %8d  %s\n", i + 1,
+        std::printf("%4zu %12llu %6d %6d %8.0f %7d %5d %8d  %s\n", i + 1,
                     static_cast<unsigned long long>(seeds[i]), r.stageIndex, r.roomsCleared,
-                    r.coins, r.deaths, r.frames, r.result.c_str());
+                    r.coins, r.deaths, r.hits, r.frames, r.result.c_str());
         cleared += r.result == "cleared" ? 1 : 0;
         frames += r.frames;
         coins += r.coins;
@@ -368,9 +368,10 @@ int RunOnce(const Options& options, BotRunHooks* hooks) {
         if (hooks) {
             hooks->report = report;
         } else {
-            std::printf("bot: stage %d, %d rooms cleared, %.0f coins, %d deaths, %d frames: %s\n",
-                        report.stageIndex, report.roomsCleared, report.coins, report.deaths,
-                        report.frames, report.result.c_str());
+            std::printf(
+                "bot: stage %d, %d rooms cleared, %.0f coins, %d deaths, %d hits, %d frames: %s\n",
+                report.stageIndex, report.roomsCleared, report.coins, report.deaths, report.hits,
+                report.frames, report.result.c_str());
             std::fflush(stdout);
         }
         bot.reset();

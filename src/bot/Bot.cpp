@@ -281,6 +281,14 @@ void Bot::Watch(Rollshot::Combat::HeroController* hero) {
     if (auto* info = TheInjector().Get<Rollshot::Stage::GameInfo>()) {
         _report.stageIndex = info->SelectedStageIndex();
     }
+    if (_hero.Raw() != hero) {
+        _hero.Reset(hero);
+        _heroHp = hero->Hp();
+    }
+    if (hero->Hp() < _heroHp) {
+        ++_report.hits;
+    }
+    _heroHp = hero->Hp();
     bool dead = hero->IsDead();
     if (dead && !_heroDead) {
         ++_report.deaths;

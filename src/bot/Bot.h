@@ -37,6 +37,7 @@ struct RunReport {
     int stageIndex = -1;  // the stage played (-1: none reached)
     int roomsCleared = 0;
     int deaths = 0;
+    int hits = 0;     // times the hero lost health
     float coins = 0;  // the run's purse as last seen
     int frames = 0;
     std::string result = "unfinished";  // "cleared", "died", "timeout"
@@ -93,6 +94,8 @@ private:
     bool _stageConfirmed = false;
     bool _gameOverConfirmed = false;
     bool _heroDead = false;
+    Engine::Weak<Rollshot::Combat::HeroController> _hero;
+    float _heroHp = 0;
     float _walkSpeed = 5;
 
     Engine::UI::Button* _candidate = nullptr;  // the button about to be pressed

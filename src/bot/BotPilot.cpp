@@ -79,6 +79,15 @@ float BotPilot::Danger(const Sight& sight, Vec2 from, Vec2 velocity, float moveT
     return danger;
 }
 
+bool BotPilot::EnemyInSight(const Sight& sight, Vec2 spot) const {
+    for (Vec2 enemy : sight.enemies) {
+        if (Vec2::Distance(enemy, spot) < sight.attackRange * 0.9f && InSight(sight, spot, enemy)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 float BotPilot::SpotValue(const Sight& sight, Vec2 spot) const {
     float value = 0;
     // Walls and corners leave no way out.
@@ -101,10 +110,13 @@ float BotPilot::SpotValue(const Sight& sight, Vec2 spot) const {
         if (enemy < 3.0f) {
             value -= (3.0f - enemy) * 1.2f;
         }
-        // Near enough for the aim to find one.
+        // Near enough for the aim to find one, and with a clear line to it.
         float wanted = sight.attackRange * 0.7f;
         if (enemy > wanted) {
             value -= (enemy - wanted) * (sight.hasTarget ? 0.15f : 0.4f);
+        }
+        if (!sight.hasTarget && !EnemyInSight(sight, spot)) {
+            value -= 1.0f;
         }
     }
     if (!sight.pickUps.empty()) {
@@ -178,6 +190,21 @@ Intent BotPilot::Decide(const Sight& sight) {
         Vec2 end = sight.hero + d * free;
         float score = -Danger(sight, sight.hero, d * speed, moveTime, kLookAhead, 0.6f) * 4.0f +
                       SpotValue(sight, end);
+        if (!sight.hasTarget && !sight.enemies.empty()) {
+            // No enemy in the aim's sight: head where one comes into it, looking further along
+            // the heading than one step (around the end of a wall).
+            float far = FreeDistance(sight, sight.hero, d, want * 3);
+            for (int step = 1; step <= 3; ++step) {
+                float at = want * static_cast<float>(step);
+                if (at > far + 1e-3f) {
+                    break;
+                }
+                if (EnemyInSight(sight, sight.hero + d * at)) {
+                    score += 1.6f - 0.4f * static_cast<float>(step);
+                    break;
+                }
+            }
+        }
         // Keep the heading unless another is clearly better: no dithering.
         score += 0.25f * Vec2::Dot(d, _lastHeading);
         // Moving costs a little: stand when nothing is to gain.

@@ -32,6 +32,8 @@ private:
     float Danger(const Sight& sight, Engine::Vec2 from, Engine::Vec2 velocity, float moveTime,
                  float duration, float clearance, float delay = 0) const;
     float SpotValue(const Sight& sight, Engine::Vec2 spot) const;
+    // An enemy within reach of the aim and in sight from `spot`.
+    bool EnemyInSight(const Sight& sight, Engine::Vec2 spot) const;
 
     Engine::Vec2 _lastHeading;
 };

@@ -59,4 +59,36 @@ float FreeDistance(const Sight& sight, Engine::Vec2 from, Engine::Vec2 direction
     return std::max(best, 0.0f);
 }
 
+bool InSight(const Sight& sight, Engine::Vec2 a, Engine::Vec2 b) {
+    Engine::Vec2 d = b - a;
+    for (const FloorBox& wall : sight.walls) {
+        // Slab test of the segment a + d t, t in [0, 1].
+        float tEnter = 0;
+        float tExit = 1;
+        bool miss = false;
+        for (int axis = 0; axis < 2 && !miss; ++axis) {
+            float o = axis == 0 ? a.x : a.y;
+            float v = axis == 0 ? d.x : d.y;
+            float lo = axis == 0 ? wall.min.x : wall.min.y;
+            float hi = axis == 0 ? wall.max.x : wall.max.y;
+            if (std::abs(v) < 1e-6f) {
+                miss = o < lo || o > hi;
+                continue;
+            }
+            float t0 = (lo - o) / v;
+            float t1 = (hi - o) / v;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+            }
+            tEnter = std::max(tEnter, t0);
+            tExit = std::min(tExit, t1);
+            miss = tEnter > tExit;
+        }
+        if (!miss) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace Rollshot::Bot

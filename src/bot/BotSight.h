@@ -49,5 +49,7 @@ struct Sight {
 
 // How far the hero can go from `from` along `direction` (unit) before a wall, up to `limit`.
 float FreeDistance(const Sight& sight, Engine::Vec2 from, Engine::Vec2 direction, float limit);
+// No wall stands between `a` and `b` (the hero's aim needs a clear line to its target).
+bool InSight(const Sight& sight, Engine::Vec2 a, Engine::Vec2 b);
 
 }  // namespace Rollshot::Bot

@@ -55,11 +55,11 @@ TEST(BotRunTest, ClearsTheTwoTestRoomsWithinItsFrameBudget) {
     ASSERT_TRUE(std::regex_search(
         r.output, m,
         std::regex(R"(bot: stage 1, (\d+) rooms cleared, (\d+) coins, (\d+) deaths, )"
-                   R"((\d+) frames: (\w+))")))
+                   R"((\d+) hits, (\d+) frames: (\w+))")))
         << r.output;
     EXPECT_EQ(m[1], "2");
-    EXPECT_EQ(m[5], "cleared") << r.output;
-    EXPECT_LT(std::stoi(m[4]), kTwoRoomBudget);
+    EXPECT_EQ(m[6], "cleared") << r.output;
+    EXPECT_LT(std::stoi(m[5]), kTwoRoomBudget);
 }
 
 TEST(BotRunTest, ARecordedBotRunReplaysToTheSameHashesAndOneChangedFrameShows) {
@@ -101,6 +101,26 @@ TEST(BotRunTest, ARecordedBotRunReplaysToTheSameHashesAndOneChangedFrameShows) {
     EXPECT_NE(differs.exitCode, 0) << differs.output;
     EXPECT_NE(differs.output.find("ended with state hash"), std::string::npos) << differs.output;
     EXPECT_NE(HashLines(differs.output), hashes);
+}
+
+TEST(BotRunTest, ABotRunOfTheGameSceneFromHomesSaveReplaysRoomByRoom) {
+    // The stage the fresh save is at, with the real screens: the bot taps room complete and
+    // stage complete, and the run ends back home.
+    Testing::TempDir dir;
+    std::string file = (dir / "stage.rsir").string();
+    RunResult played = RunRollshot("--headless --bot --scene GameScene --seed 4 --record " + file);
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_NE(played.output.find("rooms cleared"), std::string::npos) << played.output;
+    EXPECT_NE(played.output.find(": cleared"), std::string::npos) << played.output;
+    EXPECT_NE(played.output.find("Back home with the run's coins"), std::string::npos)
+        << played.output;
+    std::vector<std::string> hashes = HashLines(played.output);
+    ASSERT_GE(hashes.size(), 4u) << played.output;
+
+    RunResult replayed = RunRollshot("--headless --replay " + file);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find("matched"), std::string::npos) << replayed.output;
+    EXPECT_EQ(HashLines(replayed.output), hashes);
 }
 
 }  // namespace
