@@ -19,14 +19,14 @@ float FreeDistance(const Sight& sight, Engine::Vec2 from, Engine::Vec2 direction
         Engine::Vec2 lo{wall.min.x - r, wall.min.y - r};
         Engine::Vec2 hi{wall.max.x + r, wall.max.y + r};
         if (from.x > lo.x && from.x < hi.x && from.y > lo.y && from.y < hi.y) {
-            // Already touching it: only moving out of it is free.
+            // Already touching it: moving along it or out of it is free, into it is not.
             Engine::Vec2 centre = (wall.min + wall.max) * 0.5f;
             Engine::Vec2 out = from - centre;
             Engine::Vec2 half = (wall.max - wall.min) * 0.5f;
             bool alongX = std::abs(out.x) - half.x > std::abs(out.y) - half.y;
             float away = alongX ? direction.x * (out.x >= 0 ? 1.0f : -1.0f)
                                 : direction.y * (out.y >= 0 ? 1.0f : -1.0f);
-            if (away <= 0.1f) {
+            if (away < -0.2f) {
                 return 0;
             }
             continue;
@@ -40,7 +40,8 @@ float FreeDistance(const Sight& sight, Engine::Vec2 from, Engine::Vec2 direction
             float a = axis == 0 ? lo.x : lo.y;
             float b = axis == 0 ? hi.x : hi.y;
             if (std::abs(d) < 1e-6f) {
-                miss = o < a || o > b;
+                // Sliding along its edge is no collision.
+                miss = o <= a + 1e-4f || o >= b - 1e-4f;
                 continue;
             }
             float t0 = (a - o) / d;
@@ -52,7 +53,9 @@ float FreeDistance(const Sight& sight, Engine::Vec2 from, Engine::Vec2 direction
             tExit = std::min(tExit, t1);
             miss = tEnter > tExit;
         }
-        if (!miss && tEnter < best) {
+        // A path that only grazes the box where it starts (the hero stands against it and moves
+        // off) is free.
+        if (!miss && tExit > 1e-4f && tEnter < best) {
             best = tEnter;
         }
     }

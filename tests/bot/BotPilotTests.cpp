@@ -114,6 +114,11 @@ TEST(BotPilotTest, FreeDistanceStopsAtTheWallGrownByTheHerosRadius) {
     // Touching a wall: moving into it is not free, moving away is.
     EXPECT_EQ(FreeDistance(s, {8.6f, 0}, {1, 0}, 3), 0);
     EXPECT_NEAR(FreeDistance(s, {8.6f, 0}, {-1, 0}, 3), 3, 1e-4);
+    // Exactly on the grown wall's edge (where the wall stops the hero): along it and away are
+    // free, into it is not.
+    EXPECT_NEAR(FreeDistance(s, {8.45f, 0}, {-1, 0}, 3), 3, 1e-4);
+    EXPECT_NEAR(FreeDistance(s, {8.45f, 0}, {0, 1}, 3), 3, 1e-4);
+    EXPECT_EQ(FreeDistance(s, {8.45f, 0}, {1, 0}, 3), 0);
 }
 
 }  // namespace
