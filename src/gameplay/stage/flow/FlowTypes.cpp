@@ -1,0 +1,12 @@
+#include "src/gameplay/stage/flow/FlowTypes.h"
+
+#include "src/composition/InjectableTypes.h"
+#include "src/gameplay/stage/flow/UltimateManager.h"
+
+namespace Rollshot::Stage {
+
+void RegisterFlowTypes() {
+    Rollshot::Composition::RegisterInjectable<UltimateManager>();
+}
+
+}  // namespace Rollshot::Stage
