@@ -62,8 +62,7 @@ const char* kSlowShot = R"({"name": "SlowShot", "layer": "Projectile", "componen
 // round numbers: 10 units a second for 1 s, one attack power per strike. At 64 frames a second
 // the ring reaches r units in frame ceil(6.4 × r). The sequence: 3 time-scale units a real second
 // down to 0.1, then half a real second there.
-class UltimateTest : public ::testing::Test {
-protected:
+struct UltimateWorld {
     void Start(bool armed = false) {
         std::filesystem::path file = world.dir.Path() / "assets/templates/heroes/ranger.json";
         Json hero = Json::parse(std::ifstream(file));
@@ -182,6 +181,8 @@ protected:
     Rollshot::Combat::ProjectileManager* projectiles = nullptr;
     ShockwaveUltimateController* shockwave = nullptr;
 };
+
+class UltimateTest : public ::testing::Test, protected UltimateWorld {};
 
 TEST_F(UltimateTest, APerfectRollSlowsTimeUnderThePraiseHoldsInRealTimeThenReleasesTheWave) {
     Start(/*armed=*/true);
@@ -401,18 +402,37 @@ TEST_F(UltimateTest, AHeroDyingDuringTheHoldKeepsTheGameOverStoppedAndReleasesNo
     EXPECT_TRUE(Status().IsOpened());
 }
 
-TEST_F(UltimateTest, APauseDuringTheSequenceKeepsTimeStoppedUntilItCloses) {
-    Start();
-    world.hero->OnPerfectRoll.Raise();
-    world.Frames(4);
-    ASSERT_TRUE(Screens().OpenByName("PauseScreen"));
-    EXPECT_EQ(Time::TimeScale(), 0);
+// Screens that open during the hold: a pause keeps time stopped until it closes (the display
+// is back beneath it); a screen that ends the run keeps the display away; the wave goes off in
+// every case, and grows once time runs.
+TEST(UltimateScreensTest, AScreenOpenedDuringTheHoldDecidesTimeAndTheDisplay) {
+    struct Case {
+        const char* screen;
+        float timeScaleAfter;
+        bool statusAfter;
+    } cases[] = {
+        {"PauseScreen", 0, true},
+        {"StageCompleteScreen", 1, false},
+        {"GameOverScreen", 1, false},
+        {"RoomCompleteScreen", 1, true},
+    };
+    for (const Case& c : cases) {
+        UltimateWorld t;
+        t.Start();
+        t.world.hero->OnPerfectRoll.Raise();
+        t.world.Frames(24);
+        ASSERT_TRUE(t.Screens().OpenByName(c.screen)) << c.screen;
 
-    FinishSequence();
-    EXPECT_EQ(Time::TimeScale(), 0) << "still paused";
-    EXPECT_EQ(Shockwaves(), 1) << "released; it grows once time runs again";
-    frame->Close<Rollshot::UI::PauseScreen>();
-    EXPECT_EQ(Time::TimeScale(), 1);
+        t.FinishSequence();
+        EXPECT_EQ(Time::TimeScale(), c.timeScaleAfter) << c.screen;
+        EXPECT_EQ(t.Status().IsOpened(), c.statusAfter) << c.screen;
+        EXPECT_EQ(t.Shockwaves(), 1) << c.screen;
+        EXPECT_FALSE(t.PraiseShown()) << c.screen;
+        if (std::string(c.screen) == "PauseScreen") {
+            t.frame->Close<Rollshot::UI::PauseScreen>();
+            EXPECT_EQ(Time::TimeScale(), 1);
+        }
+    }
 }
 
 TEST_F(UltimateTest, TheSceneEndingDuringTheSlowMotionLeavesTimeRunning) {

@@ -9,6 +9,7 @@
 #include "src/toolbox/RoutineRunner.h"
 #include "src/ui/HeroStatusScreen.h"
 #include "src/ui/PraiseMessageScreen.h"
+#include "src/ui/StageCompleteScreen.h"
 #include "src/ui/UIFrame.h"
 
 namespace Rollshot::Stage {
@@ -56,12 +57,14 @@ Engine::Routine UltimateManager::Run() {
     if (++_running == 1) {
         _statusClosed = false;
     }
-    if (_uiFrame->Get<HeroStatusScreen>().IsOpened()) {
+    if (IsOpen<HeroStatusScreen>()) {
         _uiFrame->Close<HeroStatusScreen>();
         _statusClosed = true;
     }
-    const int pick = Engine::Random::Cosmetic().Range(static_cast<int>(_praiseMessages.size()));
-    _uiFrame->Get<PraiseMessageScreen>().Show(_praiseMessages[static_cast<size_t>(pick)]);
+    if (_uiFrame->IsCreated(Engine::TypeKey::Of<PraiseMessageScreen>())) {
+        const int pick = Engine::Random::Cosmetic().Range(static_cast<int>(_praiseMessages.size()));
+        _uiFrame->Get<PraiseMessageScreen>().Show(_praiseMessages[static_cast<size_t>(pick)]);
+    }
 
     while (Engine::Time::TimeScale() > minTimeScale) {
         SetTimeScale(std::max(
@@ -71,7 +74,9 @@ Engine::Routine UltimateManager::Run() {
     }
     co_await Engine::WaitForRealSeconds{delayBeforeUltimate};
 
-    _uiFrame->Get<PraiseMessageScreen>().Clear();
+    if (_uiFrame->IsCreated(Engine::TypeKey::Of<PraiseMessageScreen>())) {
+        _uiFrame->Get<PraiseMessageScreen>().Clear();
+    }
     if (OwnsTimeScale()) {
         SetTimeScale(1);
     }
@@ -80,11 +85,19 @@ Engine::Routine UltimateManager::Run() {
         _ultimateController->Run();
     }
     if (--_running == 0) {
-        if (_statusClosed && alive && !_uiFrame->Get<HeroStatusScreen>().IsOpened()) {
+        // Not over a screen that ended the run meanwhile: those closed the display for good.
+        const bool runEnded =
+            IsOpen<Rollshot::UI::GameOverScreen>() || IsOpen<Rollshot::UI::StageCompleteScreen>();
+        if (_statusClosed && alive && !runEnded && !IsOpen<HeroStatusScreen>()) {
             _uiFrame->Open<HeroStatusScreen>();
         }
         _statusClosed = false;
     }
+}
+
+template <typename T>
+bool UltimateManager::IsOpen() const {
+    return _uiFrame->IsCreated(Engine::TypeKey::Of<T>()) && _uiFrame->Get<T>().IsOpened();
 }
 
 void UltimateManager::SetTimeScale(float scale) {

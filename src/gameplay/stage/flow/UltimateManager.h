@@ -30,8 +30,9 @@ namespace Rollshot::Stage {
 //
 // The time scale is shared with the pause and game-over handling: a sequence puts it back to 1
 // only while it still holds the value the sequences left there, so a pause or a game over that
-// stopped time meanwhile keeps it stopped. A hero that died meanwhile releases nothing and gets
-// no heads-up display back.
+// stopped time meanwhile keeps it stopped. The heads-up display it closed comes back when the last
+// running sequence ends, unless the hero died or the run ended meanwhile; a dead hero releases
+// nothing.
 class UltimateManager : public Engine::Component, public Rollshot::Composition::IInjectionReady {
 public:
     static void DeclareFields(Engine::FieldTable<UltimateManager>& f);
@@ -52,6 +53,8 @@ private:
     void SetTimeScale(float scale);
     // Whether the time scale is still what the sequences last set.
     bool OwnsTimeScale() const;
+    template <typename T>
+    bool IsOpen() const;
 
     Rollshot::Combat::HeroController* _heroController = nullptr;
     Rollshot::UI::UIFrame* _uiFrame = nullptr;
