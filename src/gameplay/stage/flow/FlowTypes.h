@@ -2,8 +2,7 @@
 
 namespace Rollshot::Stage {
 
-// Makes the classes of the gameplay scene's flow that content can name known to the asset loader
-// and the injector. Idempotent.
+// Makes the gameplay scene's context and managers known to the asset loader and the injector.
 void RegisterFlowTypes();
 
 }  // namespace Rollshot::Stage
