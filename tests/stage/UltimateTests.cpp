@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/composition/InjectionContainer.h"
@@ -58,12 +59,23 @@ const char* kSlowShot = R"({"name": "SlowShot", "layer": "Projectile", "componen
     {"type": "ProjectileController", "speed": 0.01, "lifetime": 0,
      "ImpactVfx": "@templates/vfx/hit"}]})";
 
+// A wave drawn a quarter smaller than the ring, with its ring of particles.
+const char* kWave = R"({"name": "Wave", "components": [
+    {"type": "ParticleSystem", "looping": false, "playOnAwake": false, "rateOverTime": 0,
+     "bursts": [{"time": 0, "count": 1}], "shape": "Point"},
+    {"type": "ShockwaveVfxController", "particles": ["#", "#Ring"], "waveSystem": "#",
+     "particleScale": 0.75, "ringSystem": "#Ring"}],
+    "children": [{"name": "Ring", "components": [
+      {"type": "ParticleSystem", "looping": false, "playOnAwake": false, "rateOverTime": 0,
+       "bursts": [{"time": 0, "count": 8}], "shape": "Circle", "shapeRadius": 0.01}]}]})";
+
 // The room test scene with its ultimate manager and the ranger, whose shockwave is retuned to
 // round numbers: 10 units a second for 1 s, one attack power per strike. At 64 frames a second
 // the ring reaches r units in frame ceil(6.4 × r). The sequence: 3 time-scale units a real second
 // down to 0.1, then half a real second there.
 struct UltimateWorld {
-    void Start(bool armed = false) {
+    // With the authored effect unless `testWave`.
+    void Start(bool armed = false, bool testWave = true) {
         std::filesystem::path file = world.dir.Path() / "assets/templates/heroes/ranger.json";
         Json hero = Json::parse(std::ifstream(file));
         bool found = false;
@@ -73,12 +85,16 @@ struct UltimateWorld {
                 wave["speed"] = 10;
                 wave["duration"] = 1;
                 wave["damageMultiplier"] = 1;
+                if (testWave) {
+                    wave["vfxPrefab"] = "@tests/wave";
+                }
                 found = true;
             }
         }
         ASSERT_TRUE(found) << "the ranger has no Ultimate";
         world.Write("templates/heroes/ranger", hero.dump());
         world.Write("tests/slow_shot", kSlowShot);
+        world.Write("tests/wave", kWave);
 
         StageSettings settings;
         settings.lootItems = Json::parse(R"([{"weight": 1, "lootData": {"lootType": null}}])");
@@ -185,7 +201,7 @@ struct UltimateWorld {
 class UltimateTest : public ::testing::Test, protected UltimateWorld {};
 
 TEST_F(UltimateTest, APerfectRollSlowsTimeUnderThePraiseHoldsInRealTimeThenReleasesTheWave) {
-    Start(/*armed=*/true);
+    Start(/*armed=*/true, /*testWave=*/false);
     // Something to shoot at, so that the bow empties and reloads; too tough to die here.
     Spawn({0, 0, 4}, 100000);
     Rollshot::Combat::WeaponController* bow = world.hero->WeaponController();
@@ -261,7 +277,22 @@ TEST_F(UltimateTest, TheWaveStrikesEachEnemyOnceAsTheRingPassesItAndNoneBeyondIt
     }
 
     shockwave->Run();
-    EXPECT_EQ(Shockwaves(), 1);
+    ASSERT_EQ(Shockwaves(), 1);
+    // The effect is set up for the same wave: 1 s, out to 10 units (a disc 2 × 10 × 0.75
+    // across), its ring flying out at the wave's speed.
+    ShockwaveVfxController* effect = nullptr;
+    for (const auto& vfx : world.vfx->ActiveVfx()) {
+        effect = effect ? effect : dynamic_cast<ShockwaveVfxController*>(vfx.Get());
+    }
+    ASSERT_NE(effect, nullptr);
+    EXPECT_LT(Vec3::Distance(effect->GetTransform().Position(), source), 1e-4f);
+    EXPECT_FLOAT_EQ(effect->WaveSystem()->duration, 1);
+    EXPECT_EQ(effect->WaveSystem()->startLifetime, Engine::FloatRange(1));
+    EXPECT_EQ(effect->WaveSystem()->startSize, Engine::FloatRange(15));
+    EXPECT_TRUE(effect->WaveSystem()->IsEmitting());
+    ASSERT_NE(effect->RingSystem(), nullptr);
+    EXPECT_EQ(effect->RingSystem()->startSpeed, Engine::FloatRange(10));
+    EXPECT_EQ(effect->RingSystem()->startLifetime, Engine::FloatRange(1));
     for (frameNow = 1; frameNow <= 80; ++frameNow) {
         world.Frames(1);
     }
