@@ -125,19 +125,20 @@ def true_():
     return True
 
 
-# The tutorial: small rooms, the hero in the middle where every enemy comes within its reach.
+# The tutorial: small rooms, the hero in the middle where every enemy comes within its reach,
+# nothing between a charger's spawn point and the hero (chargers run straight at it).
 TUTORIAL = [
     {"title": "FirstSteps", "theme": "meadow", "half": 8, "waves": [
         (0, [("C", -4, 6), ("C", 4, 6)]),
         (0, [("C", -6, -4), ("C", 6, -4), ("C", 0, 7)])]},
     {"title": "RollingPractice", "theme": "meadow", "half": 8,
-     "obstacles": [(-4, 3, 1.4, 1.4), (4, -3, 1.4, 1.4)], "waves": [
+     "obstacles": [(-3.5, 1, 1.4, 1.4), (3.5, -1, 1.4, 1.4)], "waves": [
         (0, [("W", -5, 5), ("W", 5, 5)]),
         (0, [("C", -6, -5), ("W", 0, -7), ("C", 6, -5)])]},
     {"title": "PerfectTiming", "theme": "meadow", "half": 8,
-     "obstacles": [(0, 4, 4, 0.6)], "covers": [(-5, -5, 2.5, 2.5)], "waves": [
-        (0, [("W", -6, 3), ("C", 0, 7), ("W", 6, 3)]),
-        (0, [("W", -5, -5), ("W", 5, -5), ("C", 0, -7)])]},
+     "obstacles": [(-5, 5, 0.6, 2.4)], "covers": [(-5, -5, 2.5, 2.5)], "waves": [
+        (0, [("W", -6, 2), ("C", 0, 7), ("W", 6, 3)]),
+        (0, [("W", -6, -3), ("W", 5, -5), ("C", 0, -7)])]},
 ]
 
 # Stage one: two waves a room, the gentler kinds, a few obstacles.
@@ -157,7 +158,7 @@ STAGE1 = [
     {"title": "Crossing", "theme": "dunes", "hero": (-6, -6),
      "obstacles": [(-2, 2, 1.4, 1.4), (3, -3, 1.4, 1.4), (5, 5, 1.4, 1.4)], "waves": [
         (0.25, [("C", 6, 7), ("C", 7, 0), ("C", 0, 7), ("C", -6, 6)]),
-        (0, [("W", 4, 6), ("W", -5, 4), ("S", 7, -6)])]},
+        (0, [("W", 3, 7), ("W", -5, 4), ("S", 7, -6)])]},
     {"title": "Gatehouse", "theme": "dunes", "hero": (0, -7),
      "obstacles": [(-5, 3, 4, 0.6), (5, 3, 4, 0.6)], "covers": [(0, -3, 3, 2)], "waves": [
         (0.34, [("W", -6, 7), ("W", 6, 7), ("R", 0, 6)]),
