@@ -16,6 +16,7 @@
 #include "src/gameplay/sandbox/GameplayTypes.h"
 #include "src/gameplay/stage/StageTypes.h"
 #include "src/gameplay/stage/behaviours/BehaviourTypes.h"
+#include "src/gameplay/stage/flow/FlowTypes.h"
 #include "src/home/RegisterTypes.h"
 #include "src/input/InputTypes.h"
 #include "src/ui/RegisterTypes.h"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
     Engine::ClassRegistry::Register<UiGalleryDriver>();
     Engine::ClassRegistry::Register<UiGalleryToast>();
     Rollshot::Stage::RegisterBehaviourTypes();
+    Rollshot::Stage::RegisterFlowTypes();
     Rollshot::Home::RegisterHomeTypes();
 }
 

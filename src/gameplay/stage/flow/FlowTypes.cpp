@@ -1,0 +1,14 @@
+#include "src/gameplay/stage/flow/FlowTypes.h"
+
+#include "src/composition/InjectableTypes.h"
+#include "src/gameplay/stage/flow/GameplayContext.h"
+#include "src/gameplay/stage/flow/GameplayManager.h"
+
+namespace Rollshot::Stage {
+
+void RegisterFlowTypes() {
+    Rollshot::Composition::RegisterInjectable<GameplayContext>();
+    Rollshot::Composition::RegisterInjectable<GameplayManager>();
+}
+
+}  // namespace Rollshot::Stage

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Rollshot::Stage {
+
+// Makes the gameplay scene's context and manager known to the asset loader and the injector.
+void RegisterFlowTypes();
+
+}  // namespace Rollshot::Stage
