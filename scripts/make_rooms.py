@@ -141,27 +141,28 @@ TUTORIAL = [
         (0, [("W", -6, -3), ("W", 5, -5), ("C", 0, -7)])]},
 ]
 
-# Stage one: two waves a room, the gentler kinds, a few obstacles.
+# Stage one: two waves a room, the gentler kinds, a few obstacles, the hero near the middle and
+# nothing between a charger and it.
 STAGE1 = [
-    {"title": "Courtyard", "theme": "dunes", "hero": (0, -5), "waves": [
-        (0.34, [("W", -4, 6), ("W", 4, 6), ("W", 0, 8)]),
+    {"title": "Courtyard", "theme": "dunes", "hero": (0, -1), "waves": [
+        (0, [("W", -4, 6), ("W", 4, 6), ("W", 0, 8)]),
         (0, [("C", -7, -2), ("C", 7, -2), ("W", 0, 7)])]},
-    {"title": "Pillars", "theme": "dunes", "hero": (0, -6),
+    {"title": "Pillars", "theme": "dunes", "hero": (0, 0),
      "obstacles": [(-3.5, 2, 1.2, 1.2), (3.5, 2, 1.2, 1.2), (-3.5, -2, 1.2, 1.2),
                    (3.5, -2, 1.2, 1.2)], "waves": [
-        (0.5, [("C", -6, 7), ("C", 6, 7), ("W", -7, 0), ("W", 7, 0)]),
+        (0.25, [("C", -6, 7), ("C", 6, 7), ("W", -7, 0), ("W", 7, 0)]),
         (0, [("S", 0, 8), ("W", -5, 6)])]},
-    {"title": "Oasis", "theme": "dunes", "hero": (0, -6),
+    {"title": "Oasis", "theme": "dunes", "hero": (0, -1.5),
      "obstacles": [(0, 1, 6, 0.6)], "covers": [(-6, -6, 3, 3), (6, -6, 3, 3)], "waves": [
-        (0.34, [("W", -6, 5), ("W", 6, 5), ("W", 0, 7)]),
+        (0, [("W", -6, 5), ("W", 6, 5), ("W", 0, 7)]),
         (0, [("R", 0, 6), ("C", -7, 0), ("C", 7, 0)])]},
-    {"title": "Crossing", "theme": "dunes", "hero": (-6, -6),
+    {"title": "Crossing", "theme": "dunes", "hero": (-2, -2),
      "obstacles": [(-2, 2, 1.4, 1.4), (3, -3, 1.4, 1.4), (5, 5, 1.4, 1.4)], "waves": [
-        (0.25, [("C", 6, 7), ("C", 7, 0), ("C", 0, 7), ("C", -6, 6)]),
+        (0, [("C", 2, 8), ("C", 7, 0), ("C", 4, 7), ("C", -6, 6)]),
         (0, [("W", 3, 7), ("W", -5, 4), ("S", 7, -6)])]},
-    {"title": "Gatehouse", "theme": "dunes", "hero": (0, -7),
+    {"title": "Gatehouse", "theme": "dunes", "hero": (0, -1),
      "obstacles": [(-5, 3, 4, 0.6), (5, 3, 4, 0.6)], "covers": [(0, -3, 3, 2)], "waves": [
-        (0.34, [("W", -6, 7), ("W", 6, 7), ("R", 0, 6)]),
+        (0, [("W", -6, 7), ("W", 6, 7), ("R", 0, 6)]),
         (0, [("K", 0, 5), ("C", -7, -2), ("C", 7, -2)])]},
 ]
 

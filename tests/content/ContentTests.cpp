@@ -327,6 +327,20 @@ TEST_F(ContentTest, TheStagesGrowHarderAndEveryMarkerStandsOnOpenFloor) {
                     at + Engine::Vec3{0, 0.5f, 0}, Engine::Vec3{0, -1, 0}, ground, 2.0f))
                     << "no floor under (" << at.x << ", " << at.z << ")";
             }
+            // Chargers run straight at the hero: in the first two stages nothing stands between
+            // a charger's spawn point and the hero's, so one that only stands there meets them.
+            Engine::Vec3 hero = controller->HeroSpawnPoint()->Position();
+            for (auto* point : points) {
+                if (stageIndex > 1 || point->EnemyData()->AssetPath() != "data/enemies/charger") {
+                    continue;
+                }
+                Engine::Vec3 from = point->GetTransform().Position();
+                int n = Engine::Physics::Instance().OverlapCapsule(from + Engine::Vec3{0, 0.9f, 0},
+                                                                   hero + Engine::Vec3{0, 0.9f, 0},
+                                                                   0.45f, hits, walls);
+                EXPECT_EQ(n, 0) << "a charger at (" << from.x << ", " << from.z << ") runs into "
+                                << (n ? hits[0]->GetSceneObject().Name() : "");
+            }
             runtime.Destroy(live);
             runtime.Frame();
         }
