@@ -92,7 +92,7 @@ def room(name, layout):
         children.append({
             "name": "CoverSpot%d" % k, "layer": "CoverSpot", "position": [x, 0, z],
             "components": [{"type": "CoverSpotController"},
-                           {"type": "BoxCollider", "isTrigger": true_(), "size": [w, 2, d],
+                           {"type": "BoxCollider", "isTrigger": True, "size": [w, 2, d],
                             "center": [0, 1, 0]}],
             "children": [{"name": "Marker", "position": [0, 0.03, 0], "scale": [w, 0.05, d],
                           "components": [renderer("Box", cover)]}],
@@ -119,10 +119,6 @@ def room(name, layout):
                                   for w in range(len(waves))]}],
         "children": children,
     }
-
-
-def true_():
-    return True
 
 
 # The tutorial: small rooms, the hero in the middle where every enemy comes within its reach,

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +26,6 @@
 #include "src/gameplay/combat/HeroController.h"
 #include "src/gameplay/combat/HeroData.h"
 #include "src/gameplay/combat/HeroInfo.h"
-#include "src/gameplay/combat/WeaponController.h"
 #include "src/gameplay/combat/WeaponData.h"
 #include "src/gameplay/stage/EnemyData.h"
 #include "src/gameplay/stage/EnemySpawnPoint.h"
