@@ -5,7 +5,8 @@ lists (assets/data/stages/<stage>.json) from the layouts below. Standard library
 Each room: a tiled floor, capped walls around it, obstacles (walls that block walking, shots and
 sight), cover spots (no rolling inside), the hero's spawn point and its waves of spawn points.
 Enemies that wander pick points on a circle around the room's centre, so rooms are centred on
-the origin. Run it again after changing a layout: python3 scripts/make_rooms.py
+the origin; chargers run straight at the hero, so no obstacle stands between a charger's spawn
+point and the hero's. Run it again after changing a layout: python3 scripts/make_rooms.py
 """
 import json
 import os
@@ -137,8 +138,7 @@ TUTORIAL = [
         (0, [("W", -6, -3), ("W", 5, -5), ("C", 0, -7)])]},
 ]
 
-# Stage one: two waves a room, the gentler kinds, a few obstacles, the hero near the middle and
-# nothing between a charger and it.
+# Stage one: two waves a room, the gentler kinds, a few obstacles, the hero near the middle.
 STAGE1 = [
     {"title": "Courtyard", "theme": "dunes", "hero": (0, -1), "waves": [
         (0, [("W", -4, 6), ("W", 4, 6), ("W", 0, 8)]),
@@ -175,7 +175,7 @@ STAGE2 = [
         (0, [("C", -6, -7), ("C", 6, -7), ("W", 0, 8), ("S", 0, 6)])]},
     {"title": "Broken Hall", "theme": "ruins", "hero": (-7, -7),
      "obstacles": [(-3, -2, 0.6, 5), (3, 2, 0.6, 5), (0, 6, 4, 0.6)], "waves": [
-        (0.4, [("C", 6, 6), ("C", 7, -2), ("C", -2, 7), ("W", 5, 4), ("W", -5, 5)]),
+        (0.4, [("C", 7, -5), ("C", 7, -1), ("C", -5, 8), ("W", 5, 4), ("W", -5, 5)]),
         (0, [("K", 6, 6), ("S", -6, 7), ("W", 7, -5)])]},
     {"title": "Reliquary", "theme": "ruins", "hero": (0, -7),
      "obstacles": [(-6, 4, 1.4, 1.4), (6, 4, 1.4, 1.4)], "covers": [(-6, -5, 3, 3), (6, -5, 3, 3)],
@@ -194,19 +194,19 @@ STAGE2 = [
 STAGE3 = [
     {"title": "Cinder Yard", "theme": "embers", "hero": (0, -7),
      "obstacles": [(-5, 0, 1.4, 1.4), (5, 0, 1.4, 1.4)], "waves": [
-        (0.5, [("C", -7, 7), ("C", 7, 7), ("C", 0, 8), ("W", -8, -3), ("W", 8, -3)]),
+        (0.5, [("C", -6, 8), ("C", 6, 8), ("C", 0, 8), ("W", -8, -3), ("W", 8, -3)]),
         (0.5, [("S", -6, 7), ("S", 6, 7), ("R", 0, 5)]),
         (0, [("K", -5, 5), ("K", 5, 5), ("W", 0, 8)])]},
     {"title": "Forge", "theme": "embers", "hero": (0, -8),
      "obstacles": [(-6, 3, 0.6, 4), (6, 3, 0.6, 4), (0, 0, 3, 0.6)], "covers": [(0, -5, 3, 2)],
      "waves": [
         (0.5, [("R", -4, 6), ("R", 4, 6), ("W", -8, 0), ("W", 8, 0), ("S", 0, 8)]),
-        (0.5, [("C", -7, -6), ("C", 7, -6), ("C", -3, 8), ("C", 3, 8)]),
+        (0.5, [("C", -7, -6), ("C", 7, -6), ("C", -4.5, 8), ("C", 4.5, 8)]),
         (0, [("K", 0, 6), ("R", -7, 7), ("R", 7, 7)])]},
     {"title": "Ash Maze", "theme": "embers", "hero": (-8, -8),
      "obstacles": [(-4, -4, 0.6, 6), (0, 2, 6, 0.6), (4, -2, 0.6, 6), (-5, 6, 4, 0.6)],
      "waves": [
-        (0.4, [("C", 7, 7), ("C", 7, -7), ("C", -7, 7), ("S", 8, 0), ("S", 0, 8)]),
+        (0.4, [("C", -8, 3), ("C", 7, -7), ("C", 1, -8), ("S", 8, 0), ("S", 0, 8)]),
         (0.5, [("W", 5, 5), ("W", -6, 3), ("W", 6, -5), ("R", 2, 6)]),
         (0, [("K", 7, 7), ("K", -7, 7), ("S", 7, -7)])]},
     {"title": "Caldera", "theme": "embers", "hero": (0, -8),
@@ -216,9 +216,9 @@ STAGE3 = [
         (0.5, [("S", -7, 8), ("S", 7, 8), ("S", 0, 8), ("C", -6, -3), ("C", 6, -3)]),
         (0, [("K", -6, 6), ("K", 6, 6), ("R", 0, 7), ("C", 0, -4)])]},
     {"title": "Heart of Fire", "theme": "embers", "hero": (0, -8),
-     "obstacles": [(-5, 4, 3, 0.6), (5, 4, 3, 0.6), (-6, -2, 1.2, 1.2), (6, -2, 1.2, 1.2)],
+     "obstacles": [(-5, 4, 3, 0.6), (5, 4, 3, 0.6), (-7, -4, 1.2, 1.2), (7, -4, 1.2, 1.2)],
      "waves": [
-        (0.6, [("C", -7, 7), ("C", 7, 7), ("C", -3, 8), ("C", 3, 8), ("W", -8, 0), ("W", 8, 0)]),
+        (0.6, [("C", -8.5, 3), ("C", 8.5, 3), ("C", -3, 8), ("C", 3, 8), ("W", -8, 0), ("W", 8, 0)]),
         (0.5, [("R", -5, 7), ("R", 5, 7), ("S", -8, -6), ("S", 8, -6), ("W", 0, 6)]),
         (0, [("K", -4, 6), ("K", 4, 6), ("K", 0, 2), ("R", 0, 8)])]},
 ]

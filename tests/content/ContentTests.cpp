@@ -324,11 +324,11 @@ TEST_F(ContentTest, TheStagesGrowHarderAndEveryMarkerStandsOnOpenFloor) {
                     at + Engine::Vec3{0, 0.5f, 0}, Engine::Vec3{0, -1, 0}, ground, 2.0f))
                     << "no floor under (" << at.x << ", " << at.z << ")";
             }
-            // Chargers run straight at the hero: in the first two stages nothing stands between
-            // a charger's spawn point and the hero's, so one that only stands there meets them.
+            // Chargers run straight at the hero: nothing stands between a charger's spawn point
+            // and the hero's, so none is caught on a wall before the hero has moved.
             Engine::Vec3 hero = controller->HeroSpawnPoint()->Position();
             for (auto* point : points) {
-                if (stageIndex > 1 || point->EnemyData()->AssetPath() != "data/enemies/charger") {
+                if (point->EnemyData()->AssetPath() != "data/enemies/charger") {
                     continue;
                 }
                 Engine::Vec3 from = point->GetTransform().Position();
