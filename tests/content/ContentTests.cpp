@@ -45,11 +45,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// The files the gameplay scene names, which count as used until that scene is in the content.
-const std::array<const char*, 4> kGameSceneRoots = {
-    "data/stages/config.json", "data/tutorials/config.json", "audio/music_config.json",
-    "data/heroes/config.json"};
-
 // The enemy loot table the gameplay scene's enemy manager carries (a table is embedded where it
 // is used, so it lives in the scene): a coin from almost every enemy.
 const char* kEnemyLootTable = R"([
@@ -240,9 +235,6 @@ TEST(ContentUseTest, EveryFileIsReachedFromAScene) {
             (StartsWith(f, "ui/sprites/") && fs::path(f).extension() == ".json")) {
             todo.push_back(f);
         }
-    }
-    if (!all.contains("scenes/GameScene.json")) {
-        todo.insert(todo.end(), kGameSceneRoots.begin(), kGameSceneRoots.end());
     }
     std::set<std::string> reached;
     while (!todo.empty()) {
