@@ -125,6 +125,90 @@ float BotPilot::SpotValue(const Sight& sight, Vec2 spot) const {
     return value;
 }
 
+std::optional<Vec2> BotPilot::WayToSight(const Sight& sight) {
+    // A grid of half-metre cells around the hero, bounded by what the walls enclose.
+    constexpr float cell = 0.5f;
+    constexpr float reach = 16;
+    Vec2 lo = sight.hero - Vec2{reach, reach};
+    Vec2 hi = sight.hero + Vec2{reach, reach};
+    if (!sight.walls.empty()) {
+        Vec2 wlo = sight.walls.front().min;
+        Vec2 whi = sight.walls.front().max;
+        for (const FloorBox& w : sight.walls) {
+            wlo = {std::min(wlo.x, w.min.x), std::min(wlo.y, w.min.y)};
+            whi = {std::max(whi.x, w.max.x), std::max(whi.y, w.max.y)};
+        }
+        lo = {std::max(lo.x, wlo.x), std::max(lo.y, wlo.y)};
+        hi = {std::min(hi.x, whi.x), std::min(hi.y, whi.y)};
+    }
+    int w = std::max(1, static_cast<int>((hi.x - lo.x) / cell));
+    int h = std::max(1, static_cast<int>((hi.y - lo.y) / cell));
+    auto centre = [&](int i) {
+        return Vec2{lo.x + (static_cast<float>(i % w) + 0.5f) * cell,
+                    lo.y + (static_cast<float>(i / w) + 0.5f) * cell};
+    };
+    auto blocked = [&](Vec2 p) {
+        for (const FloorBox& box : sight.walls) {
+            if (box.Distance(p) < sight.heroRadius + 0.1f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int sx = std::clamp(static_cast<int>((sight.hero.x - lo.x) / cell), 0, w - 1);
+    int sy = std::clamp(static_cast<int>((sight.hero.y - lo.y) / cell), 0, h - 1);
+    int start = sy * w + sx;
+    _gridFrom.assign(static_cast<size_t>(w * h), -1);
+    _gridQueue.clear();
+    _gridFrom[start] = start;
+    _gridQueue.push_back(start);
+    int goal = -1;
+    for (size_t q = 0; q < _gridQueue.size() && goal < 0; ++q) {
+        int at = _gridQueue[q];
+        Vec2 p = centre(at);
+        if (at != start && EnemyInSight(sight, p) && Nearest(sight.enemies, p) > 2.5f) {
+            goal = at;
+            break;
+        }
+        int x = at % w;
+        int y = at / w;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                int nx = x + dx;
+                int ny = y + dy;
+                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) {
+                    continue;
+                }
+                int next = ny * w + nx;
+                if (_gridFrom[next] >= 0 || blocked(centre(next))) {
+                    continue;
+                }
+                // No cutting a wall's corner on a diagonal.
+                if (dx != 0 && dy != 0 &&
+                    (blocked(centre(y * w + nx)) || blocked(centre(ny * w + x)))) {
+                    continue;
+                }
+                _gridFrom[next] = at;
+                _gridQueue.push_back(next);
+            }
+        }
+    }
+    if (goal < 0) {
+        return std::nullopt;
+    }
+    // Walk back to the first cell of the way that the hero cannot go to in a straight line.
+    int target = goal;
+    for (int at = goal; at != start; at = _gridFrom[at]) {
+        Vec2 p = centre(at);
+        Vec2 to = p - sight.hero;
+        float d = to.Magnitude();
+        if (d > 1e-3f && FreeDistance(sight, sight.hero, to / d, d) >= d - 1e-3f) {
+            target = at;
+        }
+    }
+    return centre(target);
+}
+
 Vec2 BotPilot::RollHeading(const Sight& sight) const {
     // The shot that lands first: rolling across its line beats rolling along it.
     Vec2 across;
@@ -175,6 +259,20 @@ Intent BotPilot::Decide(const Sight& sight) {
         }
     }
     float speed = sight.walkSpeed;
+    // With nothing in the aim's sight, find the way to a spot that has something in it.
+    std::optional<Vec2> toSight;
+    if (!sight.hasTarget && !sight.enemies.empty() && !EnemyInSight(sight, sight.hero)) {
+        if (++_wayAge >= 15 || !_way) {
+            _wayAge = 0;
+            _way = WayToSight(sight);
+        }
+        if (_way && Vec2::Distance(*_way, sight.hero) > 0.2f) {
+            toSight = (*_way - sight.hero).Normalized();
+        }
+    } else {
+        _way.reset();
+        _wayAge = 1000;
+    }
     float standScore =
         -Danger(sight, sight.hero, {}, 0, kLookAhead, 0.6f) * 4.0f + SpotValue(sight, sight.hero);
     Intent best{Intent::Kind::Stand, {}};
@@ -190,7 +288,9 @@ Intent BotPilot::Decide(const Sight& sight) {
         Vec2 end = sight.hero + d * free;
         float score = -Danger(sight, sight.hero, d * speed, moveTime, kLookAhead, 0.6f) * 4.0f +
                       SpotValue(sight, end);
-        if (!sight.hasTarget && !sight.enemies.empty()) {
+        if (toSight) {
+            score += 1.5f * Vec2::Dot(d, *toSight);
+        } else if (!sight.hasTarget && !sight.enemies.empty()) {
             // No enemy in the aim's sight: head where one comes into it, looking further along
             // the heading than one step (around the end of a wall).
             float far = FreeDistance(sight, sight.hero, d, want * 3);

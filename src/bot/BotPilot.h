@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "src/bot/BotSight.h"
 
@@ -35,7 +38,15 @@ private:
     // An enemy within reach of the aim and in sight from `spot`.
     bool EnemyInSight(const Sight& sight, Engine::Vec2 spot) const;
 
+    // With no enemy in sight: the way (on a grid over the floor, around walls) to the nearest
+    // spot that sees one; none when there is none or the hero is there.
+    std::optional<Engine::Vec2> WayToSight(const Sight& sight);
+
     Engine::Vec2 _lastHeading;
+    std::optional<Engine::Vec2> _way;
+    int _wayAge = 1000;
+    std::vector<int> _gridFrom;  // reused by the search
+    std::vector<int> _gridQueue;
 };
 
 }  // namespace Rollshot::Bot

@@ -101,6 +101,15 @@ TEST(BotPilotTest, WalksOutOfAShotsPathNearEnemiesAndToPickUps) {
     ASSERT_EQ(intent.kind, Intent::Kind::Walk);
     EXPECT_LT(intent.direction.y, -0.7f);
 
+    // An enemy behind a long wall, out of the aim's sight: the way goes round the wall's end.
+    Sight hidden = OpenRoom();
+    hidden.walls.push_back({{-8, 2}, {3, 2.6f}});
+    hidden.enemies = {{0, 5}};
+    BotPilot pilot5;
+    intent = pilot5.Decide(hidden);
+    ASSERT_EQ(intent.kind, Intent::Kind::Walk);
+    EXPECT_GT(intent.direction.x, 0.5f);
+
     // Nothing to do: stand.
     BotPilot pilot4;
     EXPECT_EQ(pilot4.Decide(OpenRoom()).kind, Intent::Kind::Stand);
