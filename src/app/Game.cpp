@@ -296,6 +296,8 @@ int RunOnce(const Options& options, BotRunHooks* hooks) {
     if (options.bot) {
         Rollshot::Bot::Bot::Settings settings;
         settings.maxFrames = options.frames.value_or(kBotFrameLimit);
+        // In frames of the game's 60 a second.
+        settings.reactionFrames = (options.botReactionMs.value_or(0) * 60 + 500) / 1000;
         bot = std::make_unique<Rollshot::Bot::Bot>(runtime, settings);
         if (hooks && hooks->onRoomCleared) {
             botRooms = bot->OnRoomCleared.Subscribe([&] { stopBot = hooks->onRoomCleared(); });

@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string Usage() {
     return "usage: rollshot [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
            "                [--screenshot FILE] [--assets DIR] [--record FILE] [--stage K]\n"
-           "                [--bot [--bot-runs N] [--bot-rooms M]]\n"
+           "                [--bot [--bot-runs N] [--bot-rooms M] [--bot-reaction MS]]\n"
            "       rollshot [--headless] --replay FILE [--assets DIR]";
 }
 
@@ -84,6 +84,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.assetsDir = *v;
         } else if (arg == "--bot") {
             o.bot = true;
+        } else if (arg == "--bot-reaction") {
+            const std::string* v = value("a time in milliseconds");
+            int ms = 0;
+            if (!v) {
+                return result;
+            }
+            if (!ParseNumber(*v, ms) || ms < 0 || ms > 5000) {
+                result.error = "--bot-reaction needs milliseconds from 0 to 5000, not '" + *v + "'";
+                return result;
+            }
+            o.botReactionMs = ms;
         } else if (arg == "--bot-runs" || arg == "--bot-rooms" || arg == "--stage") {
             const std::string* v = value(arg == "--stage" ? "a stage index" : "a number");
             int n = 0;
@@ -114,8 +125,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot needs a window; leave out --headless";
     } else if (o.recordFile && o.replayFile) {
         result.error = "--record and --replay cannot go together";
-    } else if ((o.botRuns || o.botRooms) && !o.bot) {
-        result.error = "--bot-runs and --bot-rooms are for the bot; add --bot";
+    } else if ((o.botRuns || o.botRooms || o.botReactionMs) && !o.bot) {
+        result.error = "--bot-runs, --bot-rooms and --bot-reaction are for the bot; add --bot";
     } else if (o.bot && o.replayFile) {
         result.error = "--bot and --replay cannot go together: a replay plays its own input";
     } else if ((o.botRuns || o.botRooms) && o.recordFile) {

@@ -21,6 +21,7 @@ struct Options {
     bool bot = false;                       // the bot plays
     std::optional<int> botRuns;             // the bot plays this many runs and tells how they went
     std::optional<int> botRooms;            // ...or runs until this many rooms are cleared
+    std::optional<int> botReactionMs;       // the bot's reaction time
     std::optional<int> stage;               // the stage index played, straight in the game scene
     bool help = false;
 };

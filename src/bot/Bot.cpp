@@ -132,6 +132,26 @@ void Bot::Finish(const char* result) {
 }
 
 void Bot::Step(std::vector<Engine::InputChange>& out) {
+    if (_settings.reactionFrames <= 0) {
+        Act(out);
+        return;
+    }
+    std::string scene = _scene;
+    std::vector<Engine::InputChange> now;
+    Act(now);
+    if (_scene != scene) {
+        // What the hands meant for the last scene's screen never reaches this one.
+        _delayed.clear();
+    }
+    _delayed.push_back(std::move(now));
+    if (static_cast<int>(_delayed.size()) > _settings.reactionFrames) {
+        out.insert(out.end(), _delayed.front().begin(), _delayed.front().end());
+        _delayed.pop_front();
+    }
+}
+
+void Bot::Act(std::vector<Engine::InputChange>& out) {
+    ++_framesSincePress;
     if (_finished) {
         _hands.LiftThumb(out);
         _hands.ReleaseTap(out);
@@ -405,7 +425,8 @@ void Bot::Play(std::vector<Engine::InputChange>& out) {
         _hands.LiftThumb(out);
         return;
     }
-    if (_hands.ThumbDown() && stick->ActivePointer() != BotHands::ThumbId) {
+    if (_hands.ThumbDown() && stick->ActivePointer() != BotHands::ThumbId &&
+        _framesSincePress > _settings.reactionFrames + 1) {
         // The stick let go of the thumb (switched off and on between rooms): lift and press
         // again at the next frame.
         _hands.LiftThumb(out);
@@ -423,6 +444,7 @@ void Bot::Play(std::vector<Engine::InputChange>& out) {
             return;
         }
         _hands.PressThumb(*rest, out);
+        _framesSincePress = 0;
     }
     switch (intent.kind) {
         case Intent::Kind::Stand:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,9 @@ public:
     struct Settings {
         bool pressPlay = true;  // start a stage from home's play button
         int maxFrames = 0;      // the run ends as "timeout" after this many frames (0: never)
+        // Frames between seeing and the finger moving (0: at once); a player takes about 15
+        // (a quarter of a second).
+        int reactionFrames = 0;
     };
 
     // Becomes `runtime`'s input source.
@@ -70,6 +74,7 @@ public:
 
 private:
     void Step(std::vector<Engine::InputChange>& out);
+    void Act(std::vector<Engine::InputChange>& out);
     void Finish(const char* result);
     void FollowScene();
     void Watch(Rollshot::Combat::HeroController* hero);
@@ -97,6 +102,10 @@ private:
     Engine::Weak<Rollshot::Combat::HeroController> _hero;
     float _heroHp = 0;
     float _walkSpeed = 5;
+
+    // What the hands do, on its way to the screen (the reaction time).
+    std::deque<std::vector<Engine::InputChange>> _delayed;
+    int _framesSincePress = 0;
 
     Engine::UI::Button* _candidate = nullptr;  // the button about to be pressed
     int _candidateFrames = 0;

@@ -88,7 +88,7 @@ bool BotPilot::EnemyInSight(const Sight& sight, Vec2 spot) const {
     return false;
 }
 
-float BotPilot::SpotValue(const Sight& sight, Vec2 spot) const {
+float BotPilot::SpotValue(const Sight& sight, Vec2 spot, bool seeking) const {
     float value = 0;
     // Walls and corners leave no way out.
     float wall = std::numeric_limits<float>::infinity();
@@ -112,10 +112,12 @@ float BotPilot::SpotValue(const Sight& sight, Vec2 spot) const {
         }
         // Near enough for the aim to find one, and with a clear line to it.
         float wanted = sight.attackRange * 0.7f;
-        if (enemy > wanted) {
+        if (seeking) {
+            // The way there does it.
+        } else if (enemy > wanted) {
             value -= (enemy - wanted) * (sight.hasTarget ? 0.15f : 0.4f);
         }
-        if (!sight.hasTarget && !EnemyInSight(sight, spot)) {
+        if (!seeking && !sight.hasTarget && !EnemyInSight(sight, spot)) {
             value -= 1.0f;
         }
     }
@@ -273,8 +275,9 @@ Intent BotPilot::Decide(const Sight& sight) {
         _way.reset();
         _wayAge = 1000;
     }
-    float standScore =
-        -Danger(sight, sight.hero, {}, 0, kLookAhead, 0.6f) * 4.0f + SpotValue(sight, sight.hero);
+    bool seeking = toSight.has_value();
+    float standScore = -Danger(sight, sight.hero, {}, 0, kLookAhead, 0.6f) * 4.0f +
+                       SpotValue(sight, sight.hero, seeking);
     Intent best{Intent::Kind::Stand, {}};
     float bestScore = standScore;
     for (int i = 0; i < Headings; ++i) {
@@ -287,9 +290,9 @@ Intent BotPilot::Decide(const Sight& sight) {
         float moveTime = free / speed;
         Vec2 end = sight.hero + d * free;
         float score = -Danger(sight, sight.hero, d * speed, moveTime, kLookAhead, 0.6f) * 4.0f +
-                      SpotValue(sight, end);
+                      SpotValue(sight, end, seeking);
         if (toSight) {
-            score += 1.5f * Vec2::Dot(d, *toSight);
+            score += 2.5f * Vec2::Dot(d, *toSight);
         } else if (!sight.hasTarget && !sight.enemies.empty()) {
             // No enemy in the aim's sight: head where one comes into it, looking further along
             // the heading than one step (around the end of a wall).

@@ -34,7 +34,9 @@ private:
     // looked at for `duration` seconds, with the shots `delay` seconds further on.
     float Danger(const Sight& sight, Engine::Vec2 from, Engine::Vec2 velocity, float moveTime,
                  float duration, float clearance, float delay = 0) const;
-    float SpotValue(const Sight& sight, Engine::Vec2 spot) const;
+    // `seeking`: the hero follows the way to an enemy in sight, which stands in for the pull
+    // toward the enemies.
+    float SpotValue(const Sight& sight, Engine::Vec2 spot, bool seeking = false) const;
     // An enemy within reach of the aim and in sight from `spot`.
     bool EnemyInSight(const Sight& sight, Engine::Vec2 spot) const;
 

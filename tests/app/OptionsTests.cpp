@@ -17,12 +17,14 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(r.options.recordFile, "run.rsir");
     EXPECT_EQ(ParseOptions({"--replay", "bug.rsir"}).options.replayFile, "bug.rsir");
 
-    auto bot = ParseOptions({"--bot", "--bot-runs", "20", "--bot-rooms", "1000", "--stage", "0"});
+    auto bot = ParseOptions({"--bot", "--bot-runs", "20", "--bot-rooms", "1000", "--stage", "0",
+                             "--bot-reaction", "250"});
     ASSERT_EQ(bot.error, "");
     EXPECT_TRUE(bot.options.bot);
     EXPECT_EQ(bot.options.botRuns, 20);
     EXPECT_EQ(bot.options.botRooms, 1000);
     EXPECT_EQ(bot.options.stage, 0);
+    EXPECT_EQ(bot.options.botReactionMs, 250);
 }
 
 TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
@@ -44,7 +46,10 @@ TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
         {{"--replay", "b", "--seed", "3"},
          "--replay takes the scene, seed, length and saved data from its file; leave out "
          "--scene, --seed, --frames and --data-dir"},
-        {{"--bot-runs", "3"}, "--bot-runs and --bot-rooms are for the bot; add --bot"},
+        {{"--bot-runs", "3"},
+         "--bot-runs, --bot-rooms and --bot-reaction are for the bot; add --bot"},
+        {{"--bot", "--bot-reaction", "-5"},
+         "--bot-reaction needs milliseconds from 0 to 5000, not '-5'"},
         {{"--bot", "--bot-runs", "0"}, "--bot-runs needs a positive whole number, not '0'"},
         {{"--stage", "-1"}, "--stage needs a stage index (0 or more), not '-1'"},
         {{"--bot", "--replay", "b"},

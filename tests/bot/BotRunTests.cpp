@@ -46,20 +46,23 @@ std::vector<std::string> HashLines(const std::string& output) {
 constexpr int kTwoRoomBudget = 4800;
 
 TEST(BotRunTest, ClearsTheTwoTestRoomsWithinItsFrameBudget) {
-    RunResult r = RunRollshot("--headless --bot --scene RoomTest --seed 3 --frames " +
-                              std::to_string(kTwoRoomBudget));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("Room 1 complete"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Room 2 complete"), std::string::npos) << r.output;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        r.output, m,
-        std::regex(R"(bot: stage 1, (\d+) rooms cleared, (\d+) coins, (\d+) deaths, )"
-                   R"((\d+) hits, (\d+) frames: (\w+))")))
-        << r.output;
-    EXPECT_EQ(m[1], "2");
-    EXPECT_EQ(m[6], "cleared") << r.output;
-    EXPECT_LT(std::stoi(m[5]), kTwoRoomBudget);
+    // At once, and with a player's reaction time (the thumb follows a quarter second late).
+    for (const char* reaction : {"0", "250"}) {
+        RunResult r = RunRollshot("--headless --bot --scene RoomTest --seed 3 --frames " +
+                                  std::to_string(kTwoRoomBudget) + " --bot-reaction " + reaction);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("Room 1 complete"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("Room 2 complete"), std::string::npos) << r.output;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            r.output, m,
+            std::regex(R"(bot: stage 1, (\d+) rooms cleared, (\d+) coins, (\d+) deaths, )"
+                       R"((\d+) hits, (\d+) frames: (\w+))")))
+            << r.output;
+        EXPECT_EQ(m[1], "2") << reaction;
+        EXPECT_EQ(m[6], "cleared") << reaction << "\n" << r.output;
+        EXPECT_LT(std::stoi(m[5]), kTwoRoomBudget) << reaction;
+    }
 }
 
 TEST(BotRunTest, ARecordedBotRunReplaysToTheSameHashesAndOneChangedFrameShows) {
