@@ -198,14 +198,14 @@ std::optional<Vec2> BotPilot::WayToSight(const Sight& sight) {
     if (goal < 0) {
         return std::nullopt;
     }
-    // Walk back to the first cell of the way that the hero cannot go to in a straight line.
+    // Head for the cell furthest along the way that the hero can walk to in a straight line.
     int target = goal;
     for (int at = goal; at != start; at = _gridFrom[at]) {
-        Vec2 p = centre(at);
-        Vec2 to = p - sight.hero;
+        target = at;
+        Vec2 to = centre(at) - sight.hero;
         float d = to.Magnitude();
         if (d > 1e-3f && FreeDistance(sight, sight.hero, to / d, d) >= d - 1e-3f) {
-            target = at;
+            break;
         }
     }
     return centre(target);

@@ -110,6 +110,25 @@ TEST(BotPilotTest, WalksOutOfAShotsPathNearEnemiesAndToPickUps) {
     ASSERT_EQ(intent.kind, Intent::Kind::Walk);
     EXPECT_GT(intent.direction.x, 0.5f);
 
+    // A stage room where the enemy stands just behind a wall's end and the way round is a
+    // gap between two walls: the hero keeps going (it once stood still there for good).
+    Sight gap;
+    gap.heroRadius = 0.35f;
+    gap.walls = {{{-11.25f, 10.75f}, {11.25f, 11.25f}},
+                 {{-11.25f, -11.25f}, {11.25f, -10.75f}},
+                 {{10.75f, -11.25f}, {11.25f, 11.25f}},
+                 {{-11.25f, -11.25f}, {-10.75f, 11.25f}},
+                 {{-3.3f, -4.5f}, {-2.7f, 0.5f}},
+                 {{2.7f, -0.5f}, {3.3f, 4.5f}},
+                 {{-2, 5.7f}, {2, 6.3f}}};
+    gap.enemies = {{3.8f, 3.8f}};
+    gap.pickUps = {{-2, 6.9f}, {6, 6}};
+    gap.hero = {0.57f, 3.86f};
+    BotPilot pilot6;
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(pilot6.Decide(gap).kind, Intent::Kind::Walk) << frame;
+    }
+
     // Nothing to do: stand.
     BotPilot pilot4;
     EXPECT_EQ(pilot4.Decide(OpenRoom()).kind, Intent::Kind::Stand);
