@@ -42,6 +42,8 @@ constexpr const char* kGameScene = "GameScene";
 constexpr int kBotFrameLimit = 60 * 60 * 15;
 // Rooms between two samples of the resident memory in bot runs.
 constexpr int kMemorySampleRooms = 100;
+// Runs in a row that clear no room before --bot-rooms gives up.
+constexpr int kIdleRunsLimit = 20;
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "rollshot: %s\n", line.c_str());
@@ -154,6 +156,7 @@ int RunBotRuns(const Options& options) {
     std::vector<uint64_t> seeds;
     int rooms = 0;
     int failed = 0;
+    int idle = 0;  // runs in a row that cleared no room
     bool enough = false;
     std::printf("memory: 0 rooms, resident %ld KiB\n", ResidentKiB());
     std::fflush(stdout);
@@ -172,11 +175,17 @@ int RunBotRuns(const Options& options) {
             enough = options.botRooms && rooms >= *options.botRooms;
             return enough;
         };
-        if (RunOnce(one, &hooks) != 0) {
-            ++failed;
-        }
+        bool ok = RunOnce(one, &hooks) == 0;
+        failed += ok ? 0 : 1;
         reports.push_back(hooks.report);
         seeds.push_back(*one.seed);
+        // Playing on for a room count makes no sense once runs fail, or clear nothing at all.
+        idle = hooks.report.roomsCleared > 0 ? 0 : idle + 1;
+        if (options.botRooms && !options.botRuns && (!ok || idle >= kIdleRunsLimit)) {
+            std::fprintf(stderr, "rollshot: stopped after run %d: %s\n", i + 1,
+                         ok ? "the last runs cleared no room" : "the run failed");
+            break;
+        }
     }
     std::printf("%4s %12s %6s %6s %8s %7s %5s %8s  %s\n", "run", "seed", "stage", "rooms", "coins",
                 "deaths", "hits", "frames", "result");
