@@ -43,6 +43,10 @@ void RoomTestScreens::OnReady() {
         _walletBound = true;
     }
     _frame.Initialize(*settings, nullptr);
+    // What the gameplay scene's context binds: the scene's one frame, for those that show
+    // screens of their own (the ultimate's praise).
+    injector.Bind<UIFrame>(&_frame);
+    _frameBound = true;
     _frame.Open<HeroStatusScreen>();
     _frame.Open<EnemyHealthScreen>();
     _frame.Open<DamageVignetteScreen>();
@@ -180,6 +184,10 @@ bool RoomTestScreens::OpenByName(const std::string& name) {
 
 void RoomTestScreens::OnDestroy() {
     _subscriptions.clear();
+    if (_frameBound) {
+        Rollshot::Composition::InjectionContainer::Instance().Injector().Unbind<UIFrame>(&_frame);
+        _frameBound = false;
+    }
     if (_walletBound) {
         Rollshot::Composition::InjectionContainer::Instance()
             .Injector()

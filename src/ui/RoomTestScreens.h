@@ -66,6 +66,7 @@ private:
     Rollshot::Data::CurrencyModel _wallet;
     bool _walletBound = false;
     UIFrame _frame;
+    bool _frameBound = false;
     bool _initialized = false;
     int _frames = 0;
     std::string _showScreen;

@@ -33,8 +33,10 @@ protected:
 };
 
 TEST_F(GameSoundTest, EverySoundLoadsAndIsSmall) {
-    for (const char* path : {"audio/shot", "audio/enemy_hit", "audio/hero_hit", "audio/roll",
-                             "audio/perfect_roll", "audio/pickup", "audio/ui_click"}) {
+    for (const char* path :
+         {"audio/shot", "audio/enemy_hit", "audio/hero_hit", "audio/roll", "audio/perfect_roll",
+          "audio/pickup", "audio/ui_click", "audio/bow_shot", "audio/scatter_shot",
+          "audio/staff_shot", "audio/repeater_shot", "audio/reload", "audio/ready"}) {
         SCOPED_TRACE(path);
         const AudioData& sound = db->Load<AudioData>(path);
         ASSERT_EQ(sound.Clips().size(), 1u);
@@ -49,16 +51,29 @@ TEST_F(GameSoundTest, EverySoundLoadsAndIsSmall) {
     }
 }
 
-TEST_F(GameSoundTest, TheMusicIsAWholeNumberOfBeatsLoopingOnTheMusicGroup) {
+TEST_F(GameSoundTest, EachStageHasItsOwnLoopOnTheMusicGroupAndTheListRepeats) {
     const auto& config = db->Load<MusicConfigData>("audio/music_config");
-    const AudioData* music = config.GetMusic(5);
-    ASSERT_NE(music, nullptr);
-    EXPECT_TRUE(music->Looped());
-    EXPECT_EQ(music->MixerChannel()->Name(), "Music");
-    EXPECT_EQ(music->MixerChannel()->Parent()->Name(), "Master");
-    const AudioClip& clip = *music->Clips().at(0);
-    EXPECT_EQ(clip.Frames(), 4 * 22050);  // two bars at 120 beats a minute
+    // The tutorial and the three regular stages, each its own track.
+    ASSERT_EQ(config.MusicList().size(), 4u);
+    for (size_t i = 0; i < config.MusicList().size(); ++i) {
+        SCOPED_TRACE(i);
+        const AudioData* music = config.GetMusic(static_cast<int>(i));
+        ASSERT_NE(music, nullptr);
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_NE(music, config.GetMusic(static_cast<int>(j)));
+        }
+        EXPECT_TRUE(music->Looped());
+        EXPECT_EQ(music->MixerChannel()->Name(), "Music");
+        EXPECT_EQ(music->MixerChannel()->Parent()->Name(), "Master");
+        const AudioClip& clip = *music->Clips().at(0);
+        EXPECT_EQ(clip.Channels(), 1);
+        // Two bars: a few seconds that loop, small on disk.
+        EXPECT_GT(clip.Length(), 2.0f);
+        EXPECT_LT(clip.Length(), 8.0f);
+    }
+    EXPECT_EQ(config.GetMusic(5), config.GetMusic(1));
 
+    const AudioData* music = config.GetMusic(2);
     music->Play();
     runtime.RunFrames(600);
     EXPECT_EQ(AudioManager::Instance().LoopedCount(*music), 1u);

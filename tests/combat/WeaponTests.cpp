@@ -32,13 +32,17 @@ protected:
 
     // A weapon with `muzzles` (each a child "Muzzle<i>" turned by its yaw in degrees).
     WeaponController& Gun(float fireRate, int magazine, float reloadTime,
-                          const std::vector<float>& muzzleYaws = {0}) {
+                          const std::vector<float>& muzzleYaws = {0},
+                          const std::string& extraFields = "") {
         std::string directions, children;
         for (size_t i = 0; i < muzzleYaws.size(); ++i) {
             std::string name = "Muzzle" + std::to_string(i);
-            directions += (i ? ", " : "") + std::string("\"#") + name + "\"";
-            children += (i ? ", " : "") + std::string(R"({"name": ")") + name +
-                        R"(", "position": [0, 0, 0.5], "rotation": [0, )" +
+            if (i > 0) {
+                directions += ", ";
+                children += ", ";
+            }
+            directions += "\"#" + name + "\"";
+            children += R"({"name": ")" + name + R"(", "position": [0, 0, 0.5], "rotation": [0, )" +
                         std::to_string(muzzleYaws[i]) + ", 0]}";
         }
         world.Write("templates/gun", R"({"name": "Gun", "components": [
@@ -47,7 +51,8 @@ protected:
              "fireRate": )" + std::to_string(fireRate) +
                                          R"(, "projectile": "@templates/bullet",
              "MagazineSize": )" + std::to_string(magazine) +
-                                         R"(, "ReloadTime": )" + std::to_string(reloadTime) + R"(},
+                                         R"(, "ReloadTime": )" + std::to_string(reloadTime) +
+                                         extraFields + R"(},
             {"type": "AutoInjector", "injectedBehaviors": ["#"]}],
             "children": [)" + children + "]}");
         auto& gun = *world.Spawn("templates/gun").GetComponent<WeaponController>();
@@ -156,6 +161,32 @@ TEST_F(WeaponTest, EachVolleyTakesTheAttackPowerOfItsMoment) {
     ASSERT_EQ(Shots().size(), 2u);
     EXPECT_FLOAT_EQ(Shots()[0]->AttackPower(), 2);
     EXPECT_FLOAT_EQ(Shots()[1]->AttackPower(), 7);
+}
+
+TEST_F(WeaponTest, ItsShotsGoThroughAsManyOpponentsAsItIsAuthoredFor) {
+    Gun(10, 100, 1, {0, 20}, R"(, "passThroughCount": 3)");
+    world.Frames(1);
+    ASSERT_EQ(Shots().size(), 2u);
+    for (auto* shot : Shots()) {
+        EXPECT_EQ(shot->PassThroughCount(), 3);
+    }
+    // Two opponents hit, one to go: it flies on; the third stops it.
+    auto& shot = *Shots()[0];
+    shot.NotifyOpponentHit(nullptr);
+    shot.NotifyOpponentHit(nullptr);
+    EXPECT_TRUE(shot.IsActive());
+    shot.NotifyOpponentHit(nullptr);
+    EXPECT_FALSE(shot.IsActive());
+}
+
+TEST_F(WeaponTest, WithoutPassThroughItsShotsStopAtTheirFirstHit) {
+    Gun(10, 100, 1);
+    world.Frames(1);
+    ASSERT_EQ(Shots().size(), 1u);
+    auto& plain = *Shots()[0];
+    EXPECT_EQ(plain.PassThroughCount(), 0);
+    plain.NotifyOpponentHit(nullptr);
+    EXPECT_FALSE(plain.IsActive());
 }
 
 TEST_F(WeaponTest, AWeaponWithoutMuzzlesFailsAtCreationWithItsName) {

@@ -108,6 +108,7 @@ TEST_F(GameSceneTest, ClearingEveryRoomRaisesTheTopStageOncePaysThePurseAndGoesH
             Click(frame->Get<UI::RoomCompleteScreen>().ContinueButton());
             world->RunFrames(2);
             EXPECT_FALSE(IsOpen<UI::RoomCompleteScreen>());
+            DismissTutorials();  // the next room's prompts hide the stick while they show
             EXPECT_TRUE(JoystickShown());
         }
     }

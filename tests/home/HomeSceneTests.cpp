@@ -134,9 +134,13 @@ TEST_F(HomeSceneTest, TheSelectorShowsOwnedAndLockedHeroesWithTheStageThatUnlock
     EXPECT_EQ(TextOf(Stats().nameText), "Mystic");
     EXPECT_FALSE(Shown(Stats().unlockedGroup));  // no select or upgrade for a locked hero
     EXPECT_TRUE(Shown(Stats().lockedGroup));
-    EXPECT_EQ(TextOf(Stats().unlockText), "Reach stage 5 to unlock");  // unlock index 4
+    // The 1-based number of the stage index that unlocks the hero.
+    auto unlockText = [&](const char* uid) {
+        return "Reach stage " + std::to_string(Hero(uid).UnlockStageIndex + 1) + " to unlock";
+    };
+    EXPECT_EQ(TextOf(Stats().unlockText), unlockText("mystic"));
     selector.ClickPreview(Hero("gunner"));
-    EXPECT_EQ(TextOf(Stats().unlockText), "Reach stage 3 to unlock");
+    EXPECT_EQ(TextOf(Stats().unlockText), unlockText("gunner"));
 
     // The focus survives closing and opening again.
     Click(selector.closeButton);
@@ -194,7 +198,7 @@ TEST_F(HomeSceneTest, AnUpgradeSpendsTheCoinsRaisesTheLevelAndSavesBoth) {
 }
 
 TEST_F(HomeSceneTest, TwoHeroesUnlockedInOneRunAreAnnouncedOneAfterTheOther) {
-    RaiseTopStage(4);
+    RaiseTopStage(Hero("mystic").UnlockStageIndex);
     ReturnHome();
     EXPECT_EQ(Announced(), "Gunner");
     EXPECT_NE(Player().GetHero("gunner"), nullptr);
@@ -213,7 +217,7 @@ TEST_F(HomeSceneTest, TwoHeroesUnlockedInOneRunAreAnnouncedOneAfterTheOther) {
 }
 
 TEST_F(HomeSceneTest, SelectingTheFocusedHeroMovesTheMarkAndIsOfferedNoMore) {
-    RaiseTopStage(2);
+    RaiseTopStage(Hero("gunner").UnlockStageIndex);
     Find<Rollshot::Home::HomeManager>()->RefreshHeroUnlocked();
     EXPECT_EQ(Announced(), "Gunner");
     CloseAnnouncement();
@@ -342,13 +346,15 @@ TEST_F(HomeSceneTest, TheHeroOnShowTurnsAndFollowsTheSelectorsFocusWithoutComing
     EXPECT_NE(viewer->GetTransform().LocalEulerAngles().y, before);
     // Only what draws: no controller, body or collider of the hero comes to home.
     EXPECT_EQ(Find<Rollshot::Combat::HeroController>(), nullptr);
-    EXPECT_GT(viewer->GetTransform().ChildCount(), 0);
+    const int rangerParts = viewer->GetTransform().ChildCount();
+    EXPECT_GT(rangerParts, 0);
 
     OpenSelector().ClickPreview(Hero("mystic"));
     EXPECT_EQ(viewer->Shown(), &Hero("mystic"));
     world->RunFrames(1);
     EXPECT_EQ(Find<Rollshot::Combat::HeroController>(), nullptr);
-    EXPECT_EQ(viewer->GetTransform().ChildCount(), 2);  // the body and the bow, once
+    // The heroes share one rig: the mystic's parts and staff replace the ranger's, once.
+    EXPECT_EQ(viewer->GetTransform().ChildCount(), rangerParts);
 }
 
 TEST_F(HomeSceneTest, ThePhoneLayoutFitsAPortraitPhoneAndALandscapeWindow) {

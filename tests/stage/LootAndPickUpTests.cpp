@@ -184,9 +184,14 @@ TEST(StageConfigTest, IndexZeroIsTheTutorialAndLaterIndicesCycleThroughTheStages
 
 // ---- pick-ups -------------------------------------------------------------------------------
 
-const Rollshot::Stage::PickUpData& Coin() {
+const Rollshot::Stage::CurrencyPickUpData& Coin() {
     return Engine::AssetDatabase::Instance().Load<Rollshot::Stage::CurrencyPickUpData>(
         "data/pickups/coin");
+}
+
+// What one authored coin is worth at stage index 0.
+float CoinWorth() {
+    return Coin().Value().BaseValue;
 }
 
 TEST(PickUpTest, CoinsAreWorthTheirValueGrownByTheStageIndex) {
@@ -244,7 +249,7 @@ TEST(PickUpTest, APickUpFliesOnceAndIsCollectedWithinTheRadius) {
     float purse = world.heroInfo->CurrencyModel().GetValue("coin");
     world.Frames(1);
     EXPECT_EQ(collectedAt.x, lay.x);
-    EXPECT_FLOAT_EQ(world.heroInfo->CurrencyModel().GetValue("coin"), purse + 5);
+    EXPECT_FLOAT_EQ(world.heroInfo->CurrencyModel().GetValue("coin"), purse + CoinWorth());
     ASSERT_TRUE(world.RunUntil([&] { return world.pickUps->ActivePickUps().empty(); }, 3));
 }
 
@@ -260,7 +265,7 @@ TEST(PickUpTest, TheHerosRangeDrawsInAPickUpItTouches) {
     ASSERT_EQ(world.pickUps->MovingPickUps().size(), 1u);
     EXPECT_EQ(world.pickUps->MovingPickUps()[0], &touched);
     ASSERT_TRUE(world.RunUntil([&] { return world.pickUps->ActivePickUps().size() == 1; }, 2));
-    EXPECT_FLOAT_EQ(world.heroInfo->CurrencyModel().GetValue("coin"), 5);
+    EXPECT_FLOAT_EQ(world.heroInfo->CurrencyModel().GetValue("coin"), CoinWorth());
 }
 
 TEST(PickUpTest, APickUpWithoutACommandIsReportedAndStillLeavesTheRoom) {

@@ -135,9 +135,10 @@ TEST(ReplayTest, ARecordedRunWithTheStickReplaysToTheSameHashesAndOneChangedFram
     EXPECT_EQ(replayed.heroAt.x, played.heroAt.x);
     EXPECT_EQ(replayed.heroAt.z, played.heroAt.z);
 
-    // The hero really walked: standing still ends elsewhere.
+    // The hero really walked: standing still plays out otherwise (a strong enough hero may end
+    // both runs the same way, so the hashes along the way are compared).
     Outcome still = Play(std::make_unique<ScriptedHands>(std::vector<Touch>{}));
-    EXPECT_NE(still.hash, played.hash);
+    EXPECT_NE(still.hashLines, played.hashLines);
 
     // The swing up at one frame goes left instead.
     Engine::InputRecording changed = recording;

@@ -11,6 +11,7 @@
 #include "src/gameplay/combat/HeroInfo.h"
 #include "src/gameplay/effects/VfxController.h"
 #include "src/gameplay/effects/VfxManager.h"
+#include "src/gameplay/stage/CurrencyPickUpData.h"
 #include "src/gameplay/stage/EnemyController.h"
 #include "src/gameplay/stage/EnemyData.h"
 #include "src/gameplay/stage/EnemyManager.h"
@@ -188,8 +189,10 @@ TEST(RoomCompleteTest, PickUpsArePulledAfterTheDelayAndTheRoomCompletesOnlyOnceA
         },
         10));
     EXPECT_NEAR(timeline.completed[0] - collected, 0.5, 2 * Frame);
-    // Three coins of 5 at stage index 0, in the run's purse.
-    EXPECT_FLOAT_EQ(world.heroInfo->CurrencyModel().GetValue("coin"), 15);
+    // Three coins at stage index 0, in the run's purse.
+    const auto& coin = Engine::AssetDatabase::Instance().Load<Rollshot::Stage::CurrencyPickUpData>(
+        "data/pickups/coin");
+    EXPECT_FLOAT_EQ(world.heroInfo->CurrencyModel().GetValue("coin"), 3 * coin.Value().BaseValue);
 }
 
 TEST(RoomCompleteTest, ForceCompleteDuringAChargeRemovesTheEffectsSpawnsNothingMoreAndCompletes) {

@@ -162,6 +162,12 @@ void StageWorld::Start(const StageSettings& settings, bool armed) {
             component[key] = value;
         }
     }
+    if (Json* ultimate = FindObject(scene, "Ultimate")) {
+        Json& component = *FindComponent(*ultimate, "UltimateManager");
+        for (auto& [key, value] : settings.ultimate.items()) {
+            component[key] = value;
+        }
+    }
     Json& play = *FindComponent(stage, "RoomTestDriver");
     play["stageIndex"] = settings.stageIndex;
     if (settings.ownStage) {

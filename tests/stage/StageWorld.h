@@ -38,6 +38,7 @@ struct StageSettings {
     nlohmann::json roomManager = nlohmann::json::object();  // fields that replace the scene's
     nlohmann::json lootItems;                               // null: the scene's table
     nlohmann::json screens = nlohmann::json::object();      // RoomTestScreens fields to replace
+    nlohmann::json ultimate = nlohmann::json::object();     // UltimateManager fields to replace
     int stageIndex = 0;
     // The authored scene plays its own stage; the tests' settings drive the rooms themselves.
     bool ownStage = true;

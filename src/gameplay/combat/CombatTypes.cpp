@@ -10,6 +10,8 @@
 #include "src/gameplay/combat/ProjectileController.h"
 #include "src/gameplay/combat/ProjectileManager.h"
 #include "src/gameplay/combat/RangeController.h"
+#include "src/gameplay/combat/ShockwaveUltimateController.h"
+#include "src/gameplay/combat/ShockwaveVfxController.h"
 #include "src/gameplay/combat/WeaponController.h"
 #include "src/gameplay/combat/WeaponData.h"
 #include "src/gameplay/combat/WeaponHolderController.h"
@@ -32,6 +34,8 @@ void RegisterCombatTypes() {
     RegisterInjectable<HeroController>();
     RegisterInjectable<WeaponController>();
     RegisterInjectable<ProjectileManager>();
+    ClassRegistry::Register<ShockwaveVfxController>();
+    RegisterInjectable<ShockwaveUltimateController>();
 }
 
 }  // namespace Rollshot::Combat

@@ -12,6 +12,7 @@
 #include "src/gameplay/combat/HeroData.h"
 #include "src/gameplay/combat/HeroDetectionController.h"
 #include "src/gameplay/combat/HeroInfo.h"
+#include "src/gameplay/combat/UltimateController.h"
 #include "src/gameplay/combat/WeaponController.h"
 #include "src/gameplay/combat/WeaponData.h"
 #include "src/input/SingleJoystick.h"
@@ -62,6 +63,7 @@ void HeroController::DeclareFields(Engine::FieldTable<HeroController>& f) {
     // Zero or below lets several hits land in one frame.
     f.Field("HitCooldownTime", &HeroController::_hitCooldownTime);
     f.Field("heroAimController", &HeroController::heroAimController);
+    f.Field("ultimateController", &HeroController::ultimateController);
     f.Field("hitCollider", &HeroController::hitCollider);
     f.Field("ActionDisabledTime", &HeroController::_actionDisabledTime).Min(0);
 }
@@ -142,6 +144,13 @@ float HeroController::AttackPower() const {
 
 Rollshot::Combat::WeaponController* HeroController::WeaponController() const {
     return heroAimController ? heroAimController->WeaponController() : nullptr;
+}
+
+Rollshot::Combat::UltimateController* HeroController::UltimateController() const {
+    if (ultimateController) {
+        return ultimateController;
+    }
+    return GetComponentInChildren<Rollshot::Combat::UltimateController>(true);
 }
 
 float HeroController::AttackRange() const {

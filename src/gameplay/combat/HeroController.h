@@ -27,6 +27,7 @@ namespace Rollshot::Combat {
 class DamageCollisionManager;
 class HeroAimController;
 class HeroInfo;
+class UltimateController;
 class WeaponController;
 class WeaponData;
 
@@ -91,6 +92,9 @@ public:
     void SetPerfectRollEnabled(bool enabled) { _perfectRollEnabled = enabled; }
     const Rollshot::Combat::WeaponData* WeaponData() const { return _weaponData; }
     Rollshot::Combat::WeaponController* WeaponController() const;
+    // The ultimate the perfect roll releases: the authored one, else the first in the hero's
+    // hierarchy (null when it has none).
+    Rollshot::Combat::UltimateController* UltimateController() const;
     bool IsDead() const { return Hp() <= 0; }
     float AttackRange() const;
     bool HasTarget() const;
@@ -144,6 +148,7 @@ private:
     float invincibilityTimeAfterRoll = 0.2f;
     float _hitCooldownTime = 1;
     HeroAimController* heroAimController = nullptr;
+    Rollshot::Combat::UltimateController* ultimateController = nullptr;
     Engine::Collider* hitCollider = nullptr;
     float _actionDisabledTime = 0.3f;
 

@@ -15,6 +15,8 @@ void WeaponController::DeclareFields(Engine::FieldTable<WeaponController>& f) {
     f.Field("directions", &WeaponController::directions);
     f.Field("fireRate", &WeaponController::fireRate).Above(0).Max(1000);  // shots per second
     f.Field("projectile", &WeaponController::projectile);
+    // How a weapon feels is partly whether its shots go through a row of enemies.
+    f.Field("passThroughCount", &WeaponController::passThroughCount).Min(0).Max(1000);
     f.Field("MagazineSize", &WeaponController::_magazineSize).Min(1).Max(10000);
     f.Field("AmmoCapacity", &WeaponController::_ammoCapacity).Min(0);
     f.Field("ReloadTime", &WeaponController::_reloadTime).Min(0).Max(3600);
@@ -85,7 +87,7 @@ void WeaponController::Fire() {
         info.Origin = muzzle->GetTransform().Position();
         info.Direction = GetDirection(*muzzle, aimPoint);
         info.AttackPower = _unitAttack ? _unitAttack->AttackPower() : 0.0f;
-        info.PassThroughCount = 0;
+        info.PassThroughCount = passThroughCount;
         info.TeamData = _teamData;
         info.Owner = _owner;
         _projectileManager->Create(info);

@@ -40,6 +40,8 @@ public:
     void SetShootEnabled(bool enabled) { _shootEnabled = enabled; }
     float CurrentReloadTime() const { return _currentReloadTime; }
     float FireRate() const { return fireRate; }
+    // Opponents each of its shots may hit before it stops (0 and 1: one).
+    int PassThroughCount() const { return passThroughCount; }
     const std::vector<Engine::SceneObject*>& Directions() const { return directions; }
     ProjectileController* Projectile() const { return projectile; }
 
@@ -57,6 +59,7 @@ private:
     std::vector<Engine::SceneObject*> directions;
     float fireRate = 1;
     ProjectileController* projectile = nullptr;
+    int passThroughCount = 0;
     int _magazineSize = 1;
     int _ammoCapacity = 0;
     float _reloadTime = 1;

@@ -7,6 +7,7 @@ namespace Rollshot::Sandbox {
 
 void SandboxContext::OnInjectStart() {
     Bind<Rollshot::Combat::HeroInfo>(&_heroInfo);
+    Bind<Rollshot::Combat::IEnemyRoster>(&_noEnemies);
     InstantiateAndBind<Combat::ProjectileManager>();
     InstantiateAndBind<Effects::VfxManager>();
 }

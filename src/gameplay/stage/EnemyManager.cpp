@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "src/composition/InjectionContainer.h"
 #include "src/gameplay/effects/VfxController.h"
 #include "src/gameplay/effects/VfxManager.h"
 #include "src/gameplay/stage/EnemyController.h"
@@ -26,6 +27,23 @@ void EnemyManager::DeclareInjections(Rollshot::Composition::InjectionTable<Enemy
 
 void EnemyManager::OnCreate() {
     _activeEnemies.reserve(64);
+    Rollshot::Composition::InjectionContainer::Instance()
+        .Injector()
+        .Bind<Rollshot::Combat::IEnemyRoster>(this);
+    _rosterBound = true;
+}
+
+void EnemyManager::OnDestroy() {
+    if (_rosterBound) {
+        Rollshot::Composition::InjectionContainer::Instance()
+            .Injector()
+            .Unbind<Rollshot::Combat::IEnemyRoster>(this);
+        _rosterBound = false;
+    }
+}
+
+void EnemyManager::CopyActiveEnemies(std::vector<Engine::Component*>& out) const {
+    out.insert(out.end(), _activeEnemies.begin(), _activeEnemies.end());
 }
 
 EnemyController& EnemyManager::Create(const EnemyCreateInfo& info) {

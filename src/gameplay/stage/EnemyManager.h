@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "src/composition/InjectionTable.h"
+#include "src/gameplay/combat/IEnemyRoster.h"
 #include "src/gameplay/stage/EnemyCreateInfo.h"
 #include "src/gameplay/stage/LootTableData.h"
 
@@ -22,8 +23,9 @@ class PickUpManager;
 
 // Creates the scene's enemies, keeps the living ones in creation order, and handles each death:
 // one roll of the loot table, the drop where the enemy fell, the death effect, the removal from
-// the living list and the end of the enemy.
-class EnemyManager : public Engine::Component {
+// the living list and the end of the enemy. It binds itself as the scene's enemy roster while it
+// lives, for combat code that reaches every enemy.
+class EnemyManager : public Engine::Component, public Rollshot::Combat::IEnemyRoster {
 public:
     static void DeclareFields(Engine::FieldTable<EnemyManager>& f);
     static void DeclareInjections(Rollshot::Composition::InjectionTable<EnemyManager>& t);
@@ -37,7 +39,11 @@ public:
     const std::vector<EnemyController*>& ActiveEnemies() const { return _activeEnemies; }
     const LootTableData& EnemyLootTable() const { return enemyLootTable; }
 
+    // IEnemyRoster
+    void CopyActiveEnemies(std::vector<Engine::Component*>& out) const override;
+
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     void OnEnemyDead(EnemyController& enemy, const Rollshot::Effects::VfxController* deathVfx);
@@ -46,6 +52,7 @@ private:
     Rollshot::Effects::VfxManager* _vfxManager = nullptr;
     LootTableData enemyLootTable;
     std::vector<EnemyController*> _activeEnemies;
+    bool _rosterBound = false;
 };
 
 }  // namespace Rollshot::Stage

@@ -2,7 +2,7 @@
 
 namespace Rollshot::Stage {
 
-// Makes the gameplay scene's context and manager known to the asset loader and the injector.
+// Makes the gameplay scene's context and managers known to the asset loader and the injector.
 void RegisterFlowTypes();
 
 }  // namespace Rollshot::Stage

@@ -167,9 +167,7 @@ void GameplayManager::Subscribe() {
     _subscriptions.push_back(gameOver.OnContinue.Subscribe([this] { Exit(); }));
     _subscriptions.push_back(gameOver.OnRevive.Subscribe([this] { Revive(); }));
     screenEvent(gameOver.OnOpenEvent, [this] {
-        if (_uiFrame->Get<HeroStatusScreen>().IsOpened()) {
-            _uiFrame->Close<HeroStatusScreen>();
-        }
+        CloseHeroStatus();
         Engine::Time::SetTimeScale(0);
         SetJoystickEnabled(false);
     });
@@ -249,7 +247,7 @@ void GameplayManager::OnRoomComplete() {
         return;
     }
     Engine::Log::Info("Stage {} complete", _gameInfo->SelectedStageIndex() + 1);
-    _uiFrame->Close<Rollshot::UI::HeroStatusScreen>();
+    CloseHeroStatus();
     _uiFrame->Open<Rollshot::UI::StageCompleteScreen>();
 }
 
@@ -271,7 +269,7 @@ Engine::Routine GameplayManager::RunGameOver() {
     if (_uiFrame->Get<Rollshot::UI::PauseScreen>().IsOpened()) {
         _uiFrame->Close<Rollshot::UI::PauseScreen>();
     }
-    _uiFrame->Close<Rollshot::UI::HeroStatusScreen>();
+    CloseHeroStatus();
     co_await Engine::WaitForRealSeconds{gameOverDelay};
     Engine::Time::SetTimeScale(0);
     _uiFrame->Open<Rollshot::UI::GameOverScreen>();
@@ -321,6 +319,13 @@ void GameplayManager::OnDestroy() {
     _subscriptions.clear();
     if (RunStateHash* hash = RunStateHash::Find()) {
         hash->ClearSource();
+    }
+}
+
+void GameplayManager::CloseHeroStatus() {
+    // The ultimate's slow motion may have closed it already.
+    if (_uiFrame->Get<Rollshot::UI::HeroStatusScreen>().IsOpened()) {
+        _uiFrame->Close<Rollshot::UI::HeroStatusScreen>();
     }
 }
 

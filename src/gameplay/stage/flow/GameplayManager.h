@@ -87,6 +87,7 @@ private:
     void Revive();
     void ForfeitRun();
     void Exit();
+    void CloseHeroStatus();
     void SetJoystickEnabled(bool enabled);
     void UseDeathCamera(bool death);
 
