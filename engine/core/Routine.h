@@ -120,7 +120,7 @@ struct WaitForRealSeconds {
 // reference. So this is no aggregate (its function, on the heap when the callable outgrows
 // std::function's own buffer, as most do on 32-bit targets, was freed twice), and a callable
 // handed over as a temporary must have nothing to destroy: one that captures by value something
-// with a destructor goes into a named variable or a std::function first.
+// with a destructor is made before the co_await, in a named variable.
 struct WaitUntil {
     template <class F>
     explicit WaitUntil(F&& test) : predicate(std::forward<F>(test)) {
