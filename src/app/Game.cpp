@@ -101,7 +101,7 @@ int RunGame(const Options& options) {
     Engine::Platform* window = nullptr;
     if (!options.headless) {
         try {
-            platform = OpenWindow();
+            platform = OpenWindow(options.window);
             window = platform.get();
         } catch (const std::exception& e) {
             return Fail(e.what());

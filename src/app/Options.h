@@ -7,6 +7,11 @@
 
 namespace Rollshot::App {
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
 // The executable's command line.
 struct Options {
     bool headless = false;
@@ -18,6 +23,7 @@ struct Options {
     std::optional<std::string> assetsDir;
     std::optional<std::string> recordFile;  // the run's inputs go there
     std::optional<std::string> replayFile;  // the run replays these inputs
+    std::optional<WindowSize> window;       // the window's size in pixels; a phone's by default
     bool help = false;
 };
 
