@@ -86,6 +86,15 @@ def room(name, layout):
     children.append(block("WallSouth", 0, -edge, length, 0.5, 2.5, wall, cap, base))
     children.append(block("WallEast", edge, 0, 0.5, length, 2.5, wall, cap, base))
     children.append(block("WallWest", -edge, 0, 0.5, length, 2.5, wall, cap, base))
+    # Thick unseen backs behind the thin outer walls: a hero pressed into a wall by a crowd is
+    # pushed back out the way it came, never out through the far side of 0.5 m.
+    back = 2.0
+    offset = edge + 0.25 + back / 2
+    span = length + 2 * back
+    for wall_name, x, z, w, d in (("North", 0, offset, span, back), ("South", 0, -offset, span, back),
+                                  ("East", offset, 0, back, span), ("West", -offset, 0, back, span)):
+        children.append({"name": "Back" + wall_name, "layer": "Wall", "position": [x, 1.25, z],
+                         "components": [{"type": "BoxCollider", "size": [w, 2.5, d]}]})
     for k, (x, z, w, d) in enumerate(layout.get("obstacles", [])):
         h = 1.2 if min(w, d) > 0.9 else 1.6
         children.append(block("Obstacle%d" % k, x, z, w, d, h, obstacle, cap, base))

@@ -66,9 +66,11 @@ void BM_RollshotHeadlessBootToHomeScene(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::path data = FreshDataDir();
-        std::string command = std::string(ROLLSHOT_BENCH_EXE) + " --headless --frames 2 --assets " +
-                              ROLLSHOT_BENCH_ASSETS + " --data-dir " + data.string() +
-                              " >/dev/null 2>&1";
+        // A cross build's game runs under its emulator, like the benchmark itself.
+        std::string emulator = ROLLSHOT_BENCH_EMULATOR;
+        std::string command = (emulator.empty() ? "" : emulator + " ") + ROLLSHOT_BENCH_EXE +
+                              " --headless --frames 2 --assets " + ROLLSHOT_BENCH_ASSETS +
+                              " --data-dir " + data.string() + " >/dev/null 2>&1";
         state.ResumeTiming();
         int status = std::system(command.c_str());
         state.PauseTiming();

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/BlockPool.h"
@@ -113,7 +114,23 @@ struct WaitForRealSeconds {
     void await_resume() const noexcept {}
 };
 // Tested once per frame, from the frame after the wait began.
+//
+// GCC 12 runs the destructors of some temporaries made inside a co_await expression twice: the
+// members of a brace-initialised aggregate awaiter, and a callable materialised to bind a
+// reference. So this is no aggregate (its function, on the heap when the callable outgrows
+// std::function's own buffer, as most do on 32-bit targets, was freed twice), and a callable
+// handed over as a temporary must have nothing to destroy: one that captures by value something
+// with a destructor is made before the co_await, in a named variable.
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F&& test) : predicate(std::forward<F>(test)) {
+        using Callable = std::remove_cvref_t<F>;
+        static_assert(std::is_lvalue_reference_v<F> ||
+                          std::is_same_v<Callable, std::function<bool()>> ||
+                          std::is_trivially_destructible_v<Callable>,
+                      "a temporary callable with captures to destroy would be destroyed twice "
+                      "here; name it first");
+    }
     std::function<bool()> predicate;
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) const;

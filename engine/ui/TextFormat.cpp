@@ -61,13 +61,18 @@ std::string DigitPattern(double value, std::string_view pattern) {
 
 std::string One(const LabelArg& arg, std::string_view pattern) {
     if (IsDigitPattern(pattern)) {
-        double v = std::holds_alternative<long long>(arg)
-                       ? static_cast<double>(std::get<long long>(arg))
-                   : std::holds_alternative<double>(arg) ? std::get<double>(arg)
-                                                         : 0.0;
         if (std::holds_alternative<std::string>(arg)) {
             return std::get<std::string>(arg);
         }
+        double v = std::visit(
+            [](const auto& n) -> double {
+                if constexpr (std::is_arithmetic_v<std::decay_t<decltype(n)>>) {
+                    return static_cast<double>(n);
+                } else {
+                    return 0.0;
+                }
+            },
+            arg);
         return DigitPattern(v, pattern);
     }
     std::string f = pattern.empty() ? "{}" : "{:" + std::string(pattern) + "}";

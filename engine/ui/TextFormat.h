@@ -9,7 +9,9 @@
 
 namespace Engine::UI {
 
-using LabelArg = std::variant<long long, double, std::string>;
+// A float stays a float so that it prints as the shortest text that reads back as that float
+// (27.6f is "27.6", not the "27.599998474121094" of its double).
+using LabelArg = std::variant<long long, float, double, std::string>;
 
 // Fills an authored label used as a format string: "{0}" is the first value, "{1:0.00}" the
 // second with two decimals; "{{" and "}}" are braces. A pattern made of '0', '#', ',' and
@@ -25,6 +27,8 @@ LabelArg ToLabelArg(const T& value) {
         return std::string(value ? "True" : "False");
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
         return static_cast<long long>(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return value;
     } else if constexpr (std::is_floating_point_v<T>) {
         return static_cast<double>(value);
     } else {

@@ -248,7 +248,7 @@ int RunOnce(const Options& options, BotRunHooks* hooks) {
     Engine::Platform* window = nullptr;
     if (!options.headless) {
         try {
-            platform = OpenWindow();
+            platform = OpenWindow(options.window);
             window = platform.get();
         } catch (const std::exception& e) {
             return Fail(e.what());

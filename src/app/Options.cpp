@@ -15,8 +15,9 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
     return "usage: rollshot [--headless] [--scene NAME] [--frames N] [--seed S] [--data-dir DIR]\n"
-           "                [--screenshot FILE] [--assets DIR] [--record FILE] [--stage K]\n"
-           "                [--bot [--bot-runs N] [--bot-rooms M] [--bot-reaction MS]]\n"
+           "                [--screenshot FILE] [--window WxH] [--assets DIR] [--record FILE]\n"
+           "                [--stage K] [--bot [--bot-runs N] [--bot-rooms M] [--bot-reaction "
+           "MS]]\n"
            "       rollshot [--headless] --replay FILE [--assets DIR]";
 }
 
@@ -82,6 +83,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.assetsDir = *v;
+        } else if (arg == "--window") {
+            const std::string* v = value("a size such as 1280x720");
+            if (!v) {
+                return result;
+            }
+            size_t x = v->find('x');
+            WindowSize size;
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), size.width) ||
+                !ParseNumber(v->substr(x + 1), size.height) || size.width < 160 ||
+                size.height < 160 || size.width > 8192 || size.height > 8192) {
+                result.error =
+                    "--window needs WIDTHxHEIGHT in pixels, each 160 to 8192, not '" + *v + "'";
+                return result;
+            }
+            o.window = size;
         } else if (arg == "--bot") {
             o.bot = true;
         } else if (arg == "--bot-reaction") {
@@ -123,6 +139,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && o.screenshot) {
         result.error = "--screenshot needs a window; leave out --headless";
+    } else if (o.headless && o.window) {
+        result.error = "--window needs a window; leave out --headless";
     } else if (o.recordFile && o.replayFile) {
         result.error = "--record and --replay cannot go together";
     } else if ((o.botRuns || o.botRooms || o.botReactionMs) && !o.bot) {

@@ -7,6 +7,11 @@
 
 namespace Rollshot::App {
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
 // The executable's command line.
 struct Options {
     bool headless = false;
@@ -23,6 +28,7 @@ struct Options {
     std::optional<int> botRooms;            // ...or runs until this many rooms are cleared
     std::optional<int> botReactionMs;       // the bot's reaction time
     std::optional<int> stage;               // the stage index played, straight in the game scene
+    std::optional<WindowSize> window;       // the window's size in pixels; a phone's by default
     bool help = false;
 };
 

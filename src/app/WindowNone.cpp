@@ -12,7 +12,7 @@ bool HasWindow() {
     return false;
 }
 
-std::unique_ptr<Engine::Platform> OpenWindow() {
+std::unique_ptr<Engine::Platform> OpenWindow(const std::optional<WindowSize>&) {
     throw std::runtime_error(kNoWindow);
 }
 

@@ -13,8 +13,13 @@ bool HasWindow() {
     return true;
 }
 
-std::unique_ptr<Engine::Platform> OpenWindow() {
-    return std::make_unique<Engine::SdlPlatform>(Engine::SdlPlatformOptions{});
+std::unique_ptr<Engine::Platform> OpenWindow(const std::optional<WindowSize>& size) {
+    Engine::SdlPlatformOptions options;
+    if (size) {
+        options.width = size->width;
+        options.height = size->height;
+    }
+    return std::make_unique<Engine::SdlPlatform>(options);
 }
 
 std::filesystem::path WindowDataDir() {

@@ -37,19 +37,46 @@ bool OnlyDraws(const Engine::SceneObject& object) {
     return true;
 }
 
-// The direct children of `from` that draw something and only draw, copied under `to`.
+// The direct children of `from` that draw something and only draw, copied under `to`. The arms
+// of the hero reach for grips on its aim, which is not copied: each solver gets a stand-in of
+// its grip under `to`, where the aim would hold it, so the hands close on the weapon's copy.
 void CopyModels(const Engine::SceneObject& from, Engine::Transform& to) {
+    Engine::Runtime& runtime = Engine::Runtime::Instance();
     for (const auto& child : from.Children()) {
-        if (OnlyDraws(*child) && child->GetComponentInChildren<Engine::MeshRenderer>(true)) {
-            Engine::SceneObject& copy = Engine::Runtime::Instance().Instantiate(*child, &to);
-            // The arms reach for grips of the real hero, which is not here: they rest.
-            std::vector<Engine::FabrikSolver*> solvers;
-            copy.GetComponentsInChildren(solvers, true);
-            for (Engine::FabrikSolver* solver : solvers) {
-                solver->SetEnabled(false);
+        if (!OnlyDraws(*child) || !child->GetComponentInChildren<Engine::MeshRenderer>(true)) {
+            continue;
+        }
+        Engine::SceneObject& copy = runtime.Instantiate(*child, &to);
+        std::vector<Engine::FabrikSolver*> originals;
+        std::vector<Engine::FabrikSolver*> solvers;
+        child->GetComponentsInChildren(originals, true);
+        copy.GetComponentsInChildren(solvers, true);
+        for (size_t i = 0; i < solvers.size(); ++i) {
+            Engine::SceneObject* grip = i < originals.size() ? originals[i]->target : nullptr;
+            if (!grip) {
+                solvers[i]->SetEnabled(false);
+                continue;
             }
+            Engine::SceneObject& standIn = runtime.CreateObject(grip->Name());
+            standIn.GetTransform().SetParent(&to, false);
+            standIn.GetTransform().SetLocalPosition(
+                from.GetTransform().InverseTransformPoint(grip->GetTransform().Position()));
+            solvers[i]->target = &standIn;
         }
     }
+}
+
+// The weapon's visible parts where the hero holds it: at the weapon's own offset from the aim,
+// which stands at the hero's feet. Copied at the stand's centre instead, a bow hung from its grip
+// through the plinth.
+void CopyWeaponModels(const Engine::SceneObject& weapon, Engine::Transform& to) {
+    Engine::SceneObject& holder = Engine::Runtime::Instance().CreateObject(weapon.Name());
+    Engine::Transform& held = holder.GetTransform();
+    held.SetParent(&to, false);
+    held.SetLocalPosition(weapon.GetTransform().LocalPosition());
+    held.SetLocalRotation(weapon.GetTransform().LocalRotation());
+    held.SetLocalScale(weapon.GetTransform().LocalScale());
+    CopyModels(weapon, held);
 }
 }  // namespace
 
@@ -90,7 +117,7 @@ void HeroModelViewer::Show(const Rollshot::Combat::HeroData& hero) {
         CopyModels(hero.HeroPrefab->GetSceneObject(), GetTransform());
     }
     if (hero.DefaultWeapon && hero.DefaultWeapon->WeaponPrefab) {
-        CopyModels(hero.DefaultWeapon->WeaponPrefab->GetSceneObject(), GetTransform());
+        CopyWeaponModels(hero.DefaultWeapon->WeaponPrefab->GetSceneObject(), GetTransform());
     }
 }
 

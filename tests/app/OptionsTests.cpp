@@ -25,6 +25,10 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(bot.options.botRooms, 1000);
     EXPECT_EQ(bot.options.stage, 0);
     EXPECT_EQ(bot.options.botReactionMs, 250);
+    auto window = ParseOptions({"--window", "1280x720"}).options.window;
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, 1280);
+    EXPECT_EQ(window->height, 720);
 }
 
 TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
@@ -42,6 +46,13 @@ TEST(OptionsTest, BadCommandLinesGiveOneClearLine) {
         {{"--headless", "--screenshot", "a.png"},
          "--screenshot needs a window; leave out --headless"},
         {{"--record"}, "--record needs a file name"},
+        {{"--window", "1280"},
+         "--window needs WIDTHxHEIGHT in pixels, each 160 to 8192, not '1280'"},
+        {{"--window", "0x720"},
+         "--window needs WIDTHxHEIGHT in pixels, each 160 to 8192, not '0x720'"},
+        {{"--window", "99999x720"},
+         "--window needs WIDTHxHEIGHT in pixels, each 160 to 8192, not '99999x720'"},
+        {{"--headless", "--window", "640x480"}, "--window needs a window; leave out --headless"},
         {{"--record", "a", "--replay", "b"}, "--record and --replay cannot go together"},
         {{"--replay", "b", "--seed", "3"},
          "--replay takes the scene, seed, length and saved data from its file; leave out "

@@ -37,9 +37,12 @@ protected:
         std::string directions, children;
         for (size_t i = 0; i < muzzleYaws.size(); ++i) {
             std::string name = "Muzzle" + std::to_string(i);
-            directions += (i ? ", " : "") + std::string("\"#") + name + "\"";
-            children += (i ? ", " : "") + std::string(R"({"name": ")") + name +
-                        R"(", "position": [0, 0, 0.5], "rotation": [0, )" +
+            if (i > 0) {
+                directions += ", ";
+                children += ", ";
+            }
+            directions += "\"#" + name + "\"";
+            children += R"({"name": ")" + name + R"(", "position": [0, 0, 0.5], "rotation": [0, )" +
                         std::to_string(muzzleYaws[i]) + ", 0]}";
         }
         world.Write("templates/gun", R"({"name": "Gun", "components": [

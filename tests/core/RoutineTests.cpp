@@ -75,6 +75,41 @@ TEST_F(RoutineTest, WaitUntilIsTestedFromTheNextFrame) {
     EXPECT_TRUE(done);
 }
 
+// A predicate too large for std::function's own buffer lives on the heap: the wait must own
+// it exactly once, however it was handed over (written in place, or a function moved in).
+TEST_F(RoutineTest, AWaitOwnsItsPredicateOnceWhateverItsSize) {
+    struct Counted {
+        explicit Counted(int& live) : live(&live) { ++live; }
+        Counted(const Counted& other) : live(other.live) { ++*live; }
+        ~Counted() { --*live; }
+        int* live;
+    };
+    int live = 0;
+    bool open = false, inPlace = false, movedIn = false;
+    int a = 0, b = 0, c = 0, d = 0;
+    auto writtenInPlace = [&]() -> Routine {
+        co_await WaitUntil{[&open, &a, &b, &c, &d] { return open && a + b + c + d == 0; }};
+        inPlace = true;
+    };
+    auto handedOver = [&](std::function<bool()> predicate) -> Routine {
+        co_await WaitUntil{std::move(predicate)};
+        movedIn = true;
+    };
+    host.StartRoutine(writtenInPlace());
+    {
+        Counted counted(live);
+        std::string padding(64, 'x');
+        host.StartRoutine(handedOver([&open, counted, padding] { return open; }));
+    }
+    runtime.RunFrames(2);
+    EXPECT_GT(live, 0);
+    open = true;
+    runtime.RunFrames(2);
+    EXPECT_TRUE(inPlace);
+    EXPECT_TRUE(movedIn);
+    EXPECT_EQ(live, 0);
+}
+
 TEST_F(RoutineTest, NestedRoutinesRunToTheirEndBeforeTheParentGoesOn) {
     auto child = [this]() -> Routine {
         steps.push_back("child start");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +155,45 @@ TEST(ReplayTest, ARecordedRunWithTheStickReplaysToTheSameHashesAndOneChangedFram
     Outcome other = Replay(changed);
     EXPECT_NE(other.hash, played.hash);
     EXPECT_NE(other.hashLines.back(), played.hashLines.back());
+}
+
+// The same recording must end with the same hashes on every target the game ships on (float
+// code, libm and the compiler's contractions differ between them). One target records to the
+// file named by ROLLSHOT_CROSS_REPLAY, another replays it: scripts/test-armhf records on x86-64
+// and replays under qemu-arm. Without the variable there is nothing to compare with.
+TEST(ReplayTest, ARunRecordedOnOneTargetReplaysToTheSameHashesOnAnother) {
+    const char* named = std::getenv("ROLLSHOT_CROSS_REPLAY");
+    if (named == nullptr || *named == '\0') {
+        GTEST_SKIP() << "ROLLSHOT_CROSS_REPLAY names no recording to write or to check";
+    }
+    std::filesystem::path file = named;
+    if (!std::filesystem::exists(file)) {
+        auto recorder = std::make_unique<Engine::RecordingPlatform>(
+            std::make_unique<ScriptedHands>(ThumbScript()),
+            std::make_unique<Engine::InputRecordingWriter>(
+                file, Engine::RecordingHeader{7, 0, 0, 0, "RoomTest"}));
+        Engine::RecordingPlatform* writer = recorder.get();
+        Outcome played = Play(std::move(recorder), [&](std::optional<uint64_t> hash) {
+            writer->Writer()->Finish(hash);
+        });
+        ASSERT_TRUE(played.stageComplete);
+        std::ofstream lines(file.string() + ".hashes");
+        for (const std::string& line : played.hashLines) {
+            lines << line << '\n';
+        }
+        return;
+    }
+    Engine::InputRecording recording = Engine::InputRecording::Read(file);
+    ASSERT_TRUE(recording.endCheck.has_value());
+    std::vector<std::string> recordedLines;
+    std::ifstream lines(file.string() + ".hashes");
+    for (std::string line; std::getline(lines, line);) {
+        recordedLines.push_back(line);
+    }
+    Outcome replayed = Replay(recording);
+    EXPECT_EQ(replayed.hashLines, recordedLines);
+    EXPECT_EQ(replayed.hash, *recording.endCheck)
+        << std::hex << "recorded " << *recording.endCheck << ", replayed " << replayed.hash;
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/behaviour/BehaviourTreeOwner.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Animator.h"
+#include "engine/render/FabrikSolver.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "src/audio/AudioFeedbackData.h"
 #include "src/gameplay/combat/DamageInfo.h"
@@ -23,6 +28,7 @@
 #include "src/gameplay/stage/EnemyManager.h"
 #include "src/gameplay/stage/views/EnemyViewController.h"
 #include "src/gameplay/stage/views/HeroViewController.h"
+#include "src/gameplay/stage/views/WeaponViewController.h"
 #include "src/input/SingleJoystick.h"
 #include "tests/stage/StageWorld.h"
 
@@ -317,6 +323,156 @@ TEST(WeaponViewTest, AnUndelayedTailSoundsWithTheShotAndTheReadyClickAtItsFracti
     ASSERT_TRUE(world.RunUntil([&] { return Sound("audio/ready").plays == 1; }, 2.0));
     EXPECT_NEAR(StageWorld::Now() - reloadStart, 0.75, 0.03);
     EXPECT_NEAR(bow.LocalScale().x, 1.0f, 1e-4) << "the punch returns exactly";
+}
+
+}  // namespace
+
+namespace {
+
+Engine::Animator& HeroAnimator(Rollshot::Combat::HeroController& hero) {
+    Engine::SceneObject* model = hero.GetSceneObject().Find("Model");
+    EXPECT_NE(model, nullptr);
+    return *model->GetComponent<Engine::Animator>();
+}
+
+float HeadHeight(const Engine::SceneObject& model) {
+    return model.Find("Rig/Yaw/Spin/Unyaw/Head")->GetTransform().Position().y -
+           model.GetTransform().Position().y;
+}
+
+TEST_F(ViewTest, TheHeroFlinchesOncePerHitCooldown) {
+    Engine::Animator& animator = HeroAnimator(*world.hero);
+    world.Frames(1);
+    ASSERT_TRUE(animator.IsInState("Idle"));
+    // Shots every frame for 1.4 s, let through as the damage pass does: the one
+    // at the start and the first after the 1 s cooldown flinch, nothing between them.
+    std::vector<double> flinches;
+    std::vector<double> hurts;
+    bool inHit = false;
+    float hp = world.hero->Hp();
+    Engine::Subscription hurt =
+        world.hero->OnDamaged.Subscribe([&] { hurts.push_back(StageWorld::Now()); });
+    for (double t = 0; t < 1.4; t += FrameDelta) {
+        if (world.hero->CanGetHit()) {
+            HitHero(0.001f);
+        }
+        world.Frames(1);
+        bool now = animator.IsInState("Hit");
+        if (now && !inHit) {
+            flinches.push_back(StageWorld::Now());
+        }
+        inHit = now;
+    }
+    ASSERT_EQ(hurts.size(), 2u);
+    ASSERT_EQ(flinches.size(), hurts.size());
+    EXPECT_NEAR(flinches[1] - flinches[0], 1.0, 0.05);
+    EXPECT_NEAR(flinches[0] - hurts[0], 0.0, 0.02) << "the flinch starts with the hit";
+    EXPECT_LT(world.hero->Hp(), hp);
+    // The flinch is short and the hero stands again.
+    world.Seconds(0.5);
+    EXPECT_TRUE(animator.IsInState("Idle")) << animator.CurrentStateName();
+}
+
+TEST_F(ViewTest, TheHeroFallsOnDeathStaysDownAndStandsUpOnRevive) {
+    Engine::Animator& animator = HeroAnimator(*world.hero);
+    const Engine::SceneObject& model = animator.GetSceneObject();
+    auto* shoulder =
+        model.Find("Rig/Yaw/Spin/Unyaw/ShoulderL")->GetComponent<Engine::FabrikSolver>();
+    ASSERT_NE(shoulder, nullptr);
+    world.Frames(1);
+    float standing = HeadHeight(model);
+    EXPECT_GT(standing, 1.2f);
+
+    HitHero(1000);
+    world.Frames(1);
+    EXPECT_TRUE(animator.IsInState("Dead")) << "the killing blow falls, not flinches";
+    EXPECT_FALSE(shoulder->Enabled()) << "the hands let go of the weapon";
+    // Down within the game-over delay, and still down long after (further hits change nothing).
+    world.Seconds(1.2);
+    EXPECT_LT(HeadHeight(model), 0.5f);
+    HitHero(1);
+    world.Seconds(2);
+    EXPECT_TRUE(animator.IsInState("Dead"));
+    EXPECT_LT(HeadHeight(model), 0.5f);
+
+    world.hero->Revive();
+    world.Frames(1);
+    EXPECT_FALSE(animator.IsInState("Dead"));
+    EXPECT_TRUE(shoulder->Enabled());
+    world.Seconds(0.5);
+    EXPECT_TRUE(animator.IsInState("Idle")) << animator.CurrentStateName();
+    EXPECT_NEAR(HeadHeight(model), standing, 0.05f);
+    for (const char* leg : {"LegL", "LegR"}) {
+        EXPECT_NEAR(model.Find(leg)->GetTransform().LocalPosition().y, 0.44f, 1e-3f) << leg;
+        float pitch = model.Find(leg)->GetTransform().LocalEulerAngles().x;
+        EXPECT_NEAR(std::remainder(pitch, 360.0f), 0.0f, 0.5f) << leg;
+    }
+}
+
+// Every hero's rig is posed by the shared controller: each one falls and gets up again.
+TEST_F(ViewTest, EveryHeroRigFallsAndGetsUp) {
+    for (const char* hero :
+         {"templates/heroes/ranger", "templates/heroes/gunner", "templates/heroes/mystic"}) {
+        SCOPED_TRACE(hero);
+        Engine::SceneObject& prefab = Engine::AssetDatabase::Instance().LoadTemplate(hero);
+        Engine::SceneObject* model = prefab.Find("Model");
+        ASSERT_NE(model, nullptr);
+        Engine::SceneObject& copy = world.runtime.Instantiate(*model);
+        auto* animator = copy.GetComponent<Engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        world.Frames(1);
+        float standing = HeadHeight(copy);
+        animator->SetBool(HeroViewController::DeadParameter, true);
+        world.Seconds(1);
+        EXPECT_TRUE(animator->IsInState("Dead"));
+        EXPECT_LT(HeadHeight(copy), 0.5f);
+        EXPECT_GT(HeadHeight(copy), 0.05f) << "on the floor, not through it";
+        animator->SetBool(HeroViewController::DeadParameter, false);
+        world.Seconds(0.5);
+        EXPECT_TRUE(animator->IsInState("Idle"));
+        EXPECT_NEAR(HeadHeight(copy), standing, 0.05f);
+        world.runtime.Destroy(copy);
+    }
+}
+
+// The charger's and the wanderer's shots punch their nozzle and flash at the muzzle, as every
+// other armed kind does.
+TEST_F(ViewTest, ChargerAndWandererShotsPunchAndFlash) {
+    for (const char* data : {"data/enemies/charger", "data/enemies/wanderer"}) {
+        SCOPED_TRACE(data);
+        EnemyController& enemy = SpawnEnemy(data, 100);
+        Engine::SceneObject* weaponObject = enemy.GetSceneObject().Find("Weapon");
+        ASSERT_NE(weaponObject, nullptr);
+        auto* weapon = weaponObject->GetComponent<Rollshot::Combat::WeaponController>();
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(weaponObject->GetComponent<Rollshot::Stage::WeaponViewController>(), nullptr);
+        auto* flash = weaponObject->Find("Middle/Flash")->GetComponent<Engine::ParticleSystem>();
+        ASSERT_NE(flash, nullptr);
+        EXPECT_FALSE(flash->IsPlaying());
+        int shots = 0;
+        bool flashed = false;
+        float punch = 0;
+        Engine::Subscription counting = weapon->OnAttack.Subscribe([&] { ++shots; });
+        // The weapon alone, without the behaviour that picks its moments.
+        enemy.GetComponent<Engine::Behaviour::BehaviourTreeOwner>()->SetEnabled(false);
+        weapon->SetShootEnabled(true);
+        for (int frame = 0; frame < 64 && shots < 3; ++frame) {
+            world.Frames(1);
+            if (shots > 0) {
+                flashed = flashed || flash->ParticleCount() > 0;
+                punch =
+                    std::max(punch, std::fabs(weaponObject->GetTransform().LocalScale().x - 1.0f));
+            }
+        }
+        weapon->SetShootEnabled(false);
+        EXPECT_GE(shots, 1);
+        EXPECT_TRUE(flashed) << "a muzzle flash per shot";
+        EXPECT_GT(punch, 0.02f) << "the punch";
+        world.Seconds(1);
+        EXPECT_NEAR(weaponObject->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+        StageWorld::Hit(enemy, 1000);
+        world.Frames(2);
+    }
 }
 
 }  // namespace

@@ -124,6 +124,10 @@ TEST_F(TextTest, LabelsFormatFromTheAuthoredText) {
     }
     EXPECT_EQ(FormatLabel("Stage {0} - Room {1}", 3, 2), "Stage 3 - Room 2");
     EXPECT_EQ(FormatLabel("{0:00}", 7), "07");
+    // A float reads as the float it is: a purse of 27.6 coins is not 27.599998474121094.
+    EXPECT_EQ(FormatLabel("+{0}", 27.6f), "+27.6");
+    EXPECT_EQ(FormatLabel("{0:0.00}", 27.6f), "27.60");
+    EXPECT_EQ(FormatLabel("{0}", 0.1f), "0.1");
     EXPECT_THROW(FormatLabel("{1}", 1), std::invalid_argument);
     EXPECT_THROW(FormatLabel("{0", 1), std::invalid_argument);
 

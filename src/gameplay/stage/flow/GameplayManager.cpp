@@ -168,31 +168,21 @@ void GameplayManager::Subscribe() {
     _subscriptions.push_back(gameOver.OnRevive.Subscribe([this] { Revive(); }));
     screenEvent(gameOver.OnOpenEvent, [this] {
         CloseHeroStatus();
-        Engine::Time::SetTimeScale(0);
-        SetJoystickEnabled(false);
+        SetPlayStopped(true);
     });
+    // While the pause or a prompt shows, the game stands still and the stick is put away.
     PauseScreen& pause = _uiFrame->Get<PauseScreen>();
-    screenEvent(pause.OnOpenEvent, [this] {
-        SetJoystickEnabled(false);
-        Engine::Time::SetTimeScale(0);
-    });
-    screenEvent(pause.OnCloseEvent, [this] {
-        SetJoystickEnabled(true);
-        Engine::Time::SetTimeScale(1);
-    });
+    screenEvent(pause.OnOpenEvent, [this] { SetPlayStopped(true); });
+    screenEvent(pause.OnCloseEvent, [this] { SetPlayStopped(false); });
     _subscriptions.push_back(pause.OnQuit.Subscribe([this] {
         ForfeitRun();
         _uiFrame->Close<PauseScreen>();
         _uiFrame->Open<GameOverScreen>();
     }));
     TutorialScreen& tutorial = _uiFrame->Get<TutorialScreen>();
-    screenEvent(tutorial.OnOpenEvent, [this] {
-        SetJoystickEnabled(false);
-        Engine::Time::SetTimeScale(0);
-    });
+    screenEvent(tutorial.OnOpenEvent, [this] { SetPlayStopped(true); });
     screenEvent(tutorial.OnCloseEvent, [this] {
-        SetJoystickEnabled(true);
-        Engine::Time::SetTimeScale(1);
+        SetPlayStopped(false);
         ShowNextTutorial();
     });
     _subscriptions.push_back(_uiFrame->Get<HeroStatusScreen>().OnPause.Subscribe([this] {
@@ -260,18 +250,18 @@ void GameplayManager::OnDamaged() {
 
 Engine::Routine GameplayManager::RunGameOver() {
     Engine::Log::Info("The hero fell in room {}", _roomIndex + 1);
+    if (_uiFrame->Get<Rollshot::UI::PauseScreen>().IsOpened()) {
+        _uiFrame
+            ->Close<Rollshot::UI::PauseScreen>();  // before the stick goes: closing brings it back
+    }
     _projectileManager->ClearProjectiles();
     UseDeathCamera(true);
     SetJoystickEnabled(false);
     if (Rollshot::Combat::WeaponController* weapon = _heroController->WeaponController()) {
         weapon->SetShootEnabled(false);
     }
-    if (_uiFrame->Get<Rollshot::UI::PauseScreen>().IsOpened()) {
-        _uiFrame->Close<Rollshot::UI::PauseScreen>();
-    }
     CloseHeroStatus();
     co_await Engine::WaitForRealSeconds{gameOverDelay};
-    Engine::Time::SetTimeScale(0);
     _uiFrame->Open<Rollshot::UI::GameOverScreen>();
 }
 
@@ -283,8 +273,7 @@ void GameplayManager::Revive() {
     _dying = false;
     UseDeathCamera(false);
     _uiFrame->Open<Rollshot::UI::HeroStatusScreen>();
-    SetJoystickEnabled(true);
-    Engine::Time::SetTimeScale(1);
+    SetPlayStopped(false);
 }
 
 void GameplayManager::ForfeitRun() {
@@ -327,6 +316,11 @@ void GameplayManager::CloseHeroStatus() {
     if (_uiFrame->Get<Rollshot::UI::HeroStatusScreen>().IsOpened()) {
         _uiFrame->Close<Rollshot::UI::HeroStatusScreen>();
     }
+}
+
+void GameplayManager::SetPlayStopped(bool stopped) {
+    SetJoystickEnabled(!stopped);
+    Engine::Time::SetTimeScale(stopped ? 0.0f : 1.0f);
 }
 
 void GameplayManager::SetJoystickEnabled(bool enabled) {

@@ -88,6 +88,8 @@ private:
     void ForfeitRun();
     void Exit();
     void CloseHeroStatus();
+    // Time scale 0 and the stick hidden, or both back.
+    void SetPlayStopped(bool stopped);
     void SetJoystickEnabled(bool enabled);
     void UseDeathCamera(bool death);
 

@@ -2,6 +2,7 @@
 #include "src/gameplay/stage/views/EmissionFlash.h"
 
 #include <limits>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -105,6 +106,7 @@ void HeroViewController::Subscribe() {
     }));
     _subscriptions.push_back(hero.OnDamaged.Subscribe([this] { OnHit(); }));
     _subscriptions.push_back(hero.OnDead.Subscribe([this] { OnDead(); }));
+    _subscriptions.push_back(hero.OnRevived.Subscribe([this] { OnRevived(); }));
     _subscriptions.push_back(hero.OnRollStart.Subscribe([this] { OnRollStart(); }));
     _subscriptions.push_back(hero.OnRollGroundContact.Subscribe([this] { OnRollGroundContact(); }));
     _subscriptions.push_back(hero.OnPerfectRoll.Subscribe([this] {
@@ -162,7 +164,11 @@ void HeroViewController::Update() {
     }
     FollowWeapon();
     if (animator) {
-        animator->speed = _heroController->WalkSpeedScale();
+        // The walk plays at the stick's pace; before the stick is first touched that pace is 0,
+        // which would freeze every clip (a hero hit or felled then would show no pose at all),
+        // and a fall is not paced by the stick.
+        float pace = _heroController->WalkSpeedScale();
+        animator->speed = pace > 0 && !_heroController->IsDead() ? pace : 1.0f;
     }
     if (_rangeController) {
         float disabled = _heroController->ActionDisabledTime();
@@ -212,6 +218,10 @@ void HeroViewController::OnHit() {
     if (hitSfx) {
         hitSfx->Play();
     }
+    // A blow to a fallen hero does not flinch it (nor later, when it gets up).
+    if (animator && !_heroController->IsDead()) {
+        animator->SetTrigger(HitTrigger);
+    }
 }
 
 void HeroViewController::Flash() {
@@ -232,6 +242,39 @@ void HeroViewController::OnDead() {
         material->SetColor(Engine::Material::EmissionColorProperty, ResetColor);
     }
     SetRenderersVisible(true);
+    // The hands let go and the weapon is not left hanging in the air over the fallen hero.
+    SetHandIK(false);
+    SetWeaponVisible(false);
+    if (animator) {
+        // The blow that felled the hero shows as the fall, not as a flinch after it.
+        animator->ResetTrigger(HitTrigger);
+        animator->SetBool(DeadParameter, true);
+        // The fall plays out even when the game stops for the game-over screen at once.
+        _animatorUpdateMode = animator->updateMode;
+        animator->updateMode = Engine::AnimatorUpdateMode::UnscaledTime;
+    }
+}
+
+void HeroViewController::OnRevived() {
+    if (animator) {
+        animator->ResetTrigger(HitTrigger);
+        animator->SetBool(DeadParameter, false);
+        animator->updateMode = _animatorUpdateMode;
+    }
+    SetWeaponVisible(true);
+    SetHandIK(true);
+}
+
+void HeroViewController::SetWeaponVisible(bool visible) {
+    Engine::Component* weapon = _weapon.Get();
+    if (!weapon) {
+        return;
+    }
+    std::vector<Engine::MeshRenderer*> parts;
+    weapon->GetSceneObject().GetComponentsInChildren(parts, true);
+    for (Engine::MeshRenderer* part : parts) {
+        part->SetEnabled(visible);
+    }
 }
 
 void HeroViewController::OnRollStart() {

@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Animator;
+enum class AnimatorUpdateMode;
 class FabrikSolver;
 class Material;
 class MeshRenderer;
@@ -47,6 +48,8 @@ public:
     static constexpr const char* RollTrigger = "Roll";
     static constexpr const char* RollEndTrigger = "RollEnd";
     static constexpr const char* ShootTrigger = "Shoot";
+    static constexpr const char* HitTrigger = "Hit";
+    static constexpr const char* DeadParameter = "Dead";
     // The emission the flash returns to, dark enough to read as none.
     static constexpr Engine::Color ResetColor{0.001f, 0.001f, 0.001f, 1};
 
@@ -66,6 +69,8 @@ private:
     void FollowWeapon();
     void OnHit();
     void OnDead();
+    void OnRevived();
+    void SetWeaponVisible(bool visible);
     void OnRollStart();
     void OnRollGroundContact();
     void Flash();
@@ -109,6 +114,7 @@ private:
     Engine::Quat _lastModelRotation = Engine::Quat::Identity();
     float _waitForNextStep = 0;
     bool _started = false;
+    Engine::AnimatorUpdateMode _animatorUpdateMode{};
     std::vector<Engine::Subscription> _subscriptions;
     Engine::Subscription _weaponAttack;
     // Weak: a weapon swapped for another may leave its address to the new one.
