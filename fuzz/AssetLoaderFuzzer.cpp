@@ -73,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     int kind = data[0] % 3;
     Engine::Runtime runtime;
+    // A fuzzed scene may start the project's services, which save: keep that in the temp root.
+    runtime.SetPersistentDataPath(g_root / "fuzz" / "saved");
     Engine::AssetDatabase& db = Engine::AssetDatabase::Install(runtime, g_root);
     try {
         switch (kind) {
