@@ -1,39 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/RunRollshot.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;  // stderr and stdout together
-};
-
-// `env`: settings for the child's environment, as "NAME=value ...".
-RunResult RunRollshot(const std::string& args, const std::string& env = "") {
-    // A cross build's game runs under its emulator, like the test itself.
-    std::string emulator = ROLLSHOT_EMULATOR;
-    std::string command = "env -u ROLLSHOT_DATA_DIR " + env + " " +
-                          (emulator.empty() ? "" : emulator + " ") + ROLLSHOT_EXE + " " + args +
-                          " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), n);
-    }
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Testing::RunResult;
+using Testing::RunRollshot;
 
 class RollshotRunTest : public ::testing::Test {
 protected:

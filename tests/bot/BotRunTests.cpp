@@ -1,35 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputRecording.h"
+#include "tests/support/RunRollshot.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;  // stderr and stdout together
-};
-
-RunResult RunRollshot(const std::string& args) {
-    std::string emulator = ROLLSHOT_EMULATOR;
-    std::string command = "env -u ROLLSHOT_DATA_DIR " + (emulator.empty() ? "" : emulator + " ") +
-                          ROLLSHOT_EXE + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), n);
-    }
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Testing::RunResult;
+using Testing::RunRollshot;
 
 std::vector<std::string> HashLines(const std::string& output) {
     std::vector<std::string> lines;
