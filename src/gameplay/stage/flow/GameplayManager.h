@@ -74,7 +74,6 @@ public:
     Rollshot::Combat::HeroController* HeroController() const { return _heroController; }
     // The room being played (or, between rooms, the next one).
     int RoomIndex() const { return _roomIndex; }
-    bool Exiting() const { return _exiting; }
 
 private:
     void Subscribe();
